@@ -1,0 +1,131 @@
+#pragma once
+// Base of every component. A component lives on one scene object and gets the hooks below; the
+// engine calls each in the frame order written in Engine::RunFrame. Derive through
+// Behaviour<Self>, which gives the class its copy for instantiation and its method table.
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeinfo>
+
+#include "platform/core/message.h"
+#include "platform/core/method_table.h"
+#include "platform/core/routine.h"
+#include "platform/core/tracked.h"
+
+namespace sw {
+
+class SceneObject;
+class Engine;
+class Clock;
+class Collider;
+struct Contact;
+
+class Component : public Tracked {
+ public:
+  Component() = default;
+  Component(const Component& other);
+  ~Component() override;
+
+  SceneObject& Object() const { return *object_; }
+  Engine& GetEngine() const;
+  const Clock& Time() const;
+
+  bool Enabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const;
+  bool IsStarted() const { return started_; }
+  // Removes this component at the end of the frame.
+  void Destroy();
+
+  // The class name as written in code, for log lines.
+  virtual std::string_view ClassName() const = 0;
+  // Calls the bound method `name` with `arg`. False when this class binds no such method.
+  virtual bool InvokeMethod(std::string_view name, const MessageArg& arg) = 0;
+  virtual bool HasMethod(std::string_view name) const = 0;
+  virtual std::unique_ptr<Component> Clone() const = 0;
+
+  // Timed calls of this component's own methods, in game time (held while the time scale is 0).
+  // An unknown name is a programming error.
+  void CallLater(std::string_view method, float delay_s);
+  void CallRepeating(std::string_view method, float delay_s, float interval_s);
+  void CancelCall(std::string_view method);
+  void CancelAllCalls();
+  bool IsCallPending(std::string_view method) const;
+
+  // Routines owned by this component: they end when it is disabled or destroyed.
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(RoutineHandle handle);
+  void StopAllRoutines();
+
+  // Hooks. Each is optional.
+  virtual void OnCreate() {}
+  virtual void OnEnable() {}
+  virtual void OnDisable() {}
+  virtual void OnStart() {}
+  virtual void OnStep() {}
+  virtual void OnUpdate() {}
+  virtual void OnLateUpdate() {}
+  virtual void OnTriggerEnter(Collider& /*other*/) {}
+  virtual void OnTriggerExit(Collider& /*other*/) {}
+  virtual void OnContact(const Contact& /*contact*/) {}
+  virtual void OnDestroy() {}
+
+ private:
+  friend class SceneObject;
+  friend class Scene;
+  friend class Engine;
+
+  SceneObject* object_ = nullptr;
+  bool enabled_ = true;
+  bool created_ = false;
+  bool started_ = false;
+  bool destroy_pending_ = false;
+  bool on_enable_called_ = false;  // OnEnable ran and OnDisable has not yet
+};
+
+std::string DemangledName(const char* mangled);
+
+template <class Self, class Base = Component>
+class Behaviour : public Base {
+ public:
+  using Base::Base;
+
+  std::string_view ClassName() const override { return Table().ClassName(); }
+
+  bool InvokeMethod(std::string_view name, const MessageArg& arg) override {
+    if (const auto* thunk = Table().Find(name)) {
+      (*thunk)(static_cast<Self&>(*this), arg);
+      return true;
+    }
+    if constexpr (std::is_same_v<Base, Component>) {
+      return false;
+    } else {
+      return Base::InvokeMethod(name, arg);
+    }
+  }
+
+  bool HasMethod(std::string_view name) const override {
+    if (Table().Find(name)) return true;
+    if constexpr (std::is_same_v<Base, Component>) {
+      return false;
+    } else {
+      return Base::HasMethod(name);
+    }
+  }
+
+  std::unique_ptr<Component> Clone() const override {
+    return std::make_unique<Self>(static_cast<const Self&>(*this));
+  }
+
+  static const MethodTable<Self>& Table() {
+    static const MethodTable<Self> table = [] {
+      MethodTable<Self> t(DemangledName(typeid(Self).name()));
+      if constexpr (requires(MethodTable<Self>& m) { Self::BindMethods(m); }) Self::BindMethods(t);
+      return t;
+    }();
+    return table;
+  }
+};
+
+}  // namespace sw

@@ -1,0 +1,81 @@
+#pragma once
+// A scene: the objects of one loaded scene (or of the persistent set), in creation order, with
+// the index that serves lookups by name. Hooks of objects made between BeginBatch and EndBatch
+// (a scene build, an instantiation) wait for EndBatch, so every create hook of the batch runs
+// before any start hook and sees the whole batch.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/core/scene_object.h"
+
+namespace sw {
+
+class Engine;
+
+class Scene {
+ public:
+  Scene(Engine& engine, std::string name);
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+  // Unloads: disable and destroy hooks of every object, then frees them.
+  ~Scene();
+
+  const std::string& Name() const { return name_; }
+  Engine& GetEngine() const { return *engine_; }
+
+  SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
+  // Copies `original` and its subtree (components included) under `parent`, or as a root of
+  // this scene. Handles inside the copy that pointed into the original subtree point into the
+  // copy. The copy keeps the original's local pose.
+  SceneObject& Instantiate(const SceneObject& original, SceneObject* parent = nullptr);
+
+  // The first-created object with this exact name that is active in the hierarchy.
+  SceneObject* Find(std::string_view name) const;
+  // Every object with this exact name, active or not, in creation order.
+  std::vector<SceneObject*> FindAll(std::string_view name) const;
+  // The first-created active object with this tag (a scan: for set-up code, not per frame).
+  SceneObject* FindWithTag(std::string_view tag) const;
+  std::vector<SceneObject*> Roots() const;
+
+  // Creation order, including objects waiting for removal.
+  const std::vector<std::unique_ptr<SceneObject>>& Objects() const { return objects_; }
+  size_t ObjectCount() const { return objects_.size(); }
+
+  void BeginBatch();
+  void EndBatch();
+  bool InBatch() const { return batch_depth_ > 0; }
+
+  // Engine side.
+  void RemoveDestroyed();
+  bool HasPendingRemovals() const { return removals_pending_; }
+  // Moves `root` and its subtree into `target` (persistence across scene changes).
+  void MoveTo(SceneObject& root, Scene& target);
+
+ private:
+  friend class SceneObject;
+  friend class Component;
+
+  void Index(SceneObject& object);
+  void Unindex(SceneObject& object);
+  void ActivateComponents(SceneObject& object);
+  void ActivateComponent(Component& component);
+  void DeactivateComponent(Component& component);
+  void DestroyComponent(Component& component);
+  SceneObject& MakeObject(std::string name, SceneObject* parent, SlotId reserved);
+  SceneObject& CopyTree(const SceneObject& original, SceneObject* parent, const CloneMap& map);
+
+  Engine* engine_;
+  std::string name_;
+  std::vector<std::unique_ptr<SceneObject>> objects_;
+  std::unordered_map<std::string, std::vector<SceneObject*>> by_name_;  // creation order
+  int batch_depth_ = 0;
+  std::vector<Ref<SceneObject>> batch_;
+  bool removals_pending_ = false;
+};
+
+}  // namespace sw

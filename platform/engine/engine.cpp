@@ -1,0 +1,211 @@
+#include "platform/engine/engine.h"
+
+#include "platform/audio/audio_system.h"
+#include "platform/core/log.h"
+#include "platform/input/input.h"
+#include "platform/physics/physics_world.h"
+#include "platform/services/services.h"
+#include "platform/storage/memory_store.h"
+#include "platform/tween/tween_system.h"
+#include "platform/ui/ui_system.h"
+
+namespace sw {
+
+Engine::Engine()
+    : physics_(std::make_unique<PhysicsWorld>(*this)),
+      tweens_(std::make_unique<TweenSystem>()),
+      input_(std::make_unique<Input>()),
+      ui_(std::make_unique<UiSystem>(*this)),
+      audio_(std::make_unique<AudioSystem>()),
+      store_(std::make_unique<MemoryStore>()),
+      services_(std::make_unique<Services>()),
+      persistent_(std::make_unique<Scene>(*this, "Persistent")),
+      active_(std::make_unique<Scene>(*this, "")) {}
+
+Engine::~Engine() {
+  // Scenes first: their destroy hooks may still reach every subsystem.
+  staged_.reset();
+  active_.reset();
+  persistent_.reset();
+}
+
+void Engine::SetStore(std::unique_ptr<SaveStore> store) { store_ = std::move(store); }
+
+void Engine::SetServices(std::unique_ptr<Services> services) { services_ = std::move(services); }
+
+void Engine::RegisterScene(std::string name, SceneBuilder builder) {
+  if (builders_.contains(name)) {
+    ReportProgrammingError("Engine::RegisterScene: scene \"" + name + "\" registered twice");
+    return;
+  }
+  builders_.emplace(std::move(name), std::move(builder));
+}
+
+bool Engine::HasScene(std::string_view name) const { return builders_.contains(std::string(name)); }
+
+void Engine::LoadScene(std::string_view name) {
+  if (!HasScene(name)) {
+    LogError("Engine::LoadScene: no scene named \"" + std::string(name) + "\"; staying in \"" +
+             active_->Name() + "\"");
+    return;
+  }
+  pending_load_ = name;
+}
+
+std::shared_ptr<SceneLoadOperation> Engine::LoadSceneAsync(std::string_view name) {
+  if (!HasScene(name)) {
+    LogError("Engine::LoadSceneAsync: no scene named \"" + std::string(name) + "\"; staying in \"" +
+             active_->Name() + "\"");
+    return nullptr;
+  }
+  staged_.reset();
+  pending_async_ = std::make_shared<SceneLoadOperation>();
+  pending_async_->name = name;
+  return pending_async_;
+}
+
+void Engine::LoadSceneNow(std::string_view name) {
+  if (!HasScene(name)) {
+    LogError("Engine::LoadSceneNow: no scene named \"" + std::string(name) + "\"");
+    return;
+  }
+  SwitchTo(Build(std::string(name)));
+}
+
+std::unique_ptr<Scene> Engine::Build(const std::string& name) {
+  auto scene = std::make_unique<Scene>(*this, name);
+  // The batch stays open until the switch, so no hook of the new scene runs before then.
+  scene->BeginBatch();
+  builders_.at(name)(*scene);
+  return scene;
+}
+
+void Engine::SwitchTo(std::unique_ptr<Scene> scene) {
+  std::unique_ptr<Scene> old = std::move(active_);
+  active_ = std::move(scene);
+  old.reset();
+  active_->EndBatch();
+}
+
+void Engine::CarryOutSceneChange() {
+  if (!pending_load_.empty()) {
+    const std::string name = std::move(pending_load_);
+    pending_load_.clear();
+    pending_async_.reset();
+    staged_.reset();
+    SwitchTo(Build(name));
+    return;
+  }
+  if (!pending_async_) return;
+  if (!staged_) {
+    staged_ = Build(pending_async_->name);
+    pending_async_->progress = 0.9f;
+  } else if (pending_async_->allow_activation) {
+    SwitchTo(std::move(staged_));
+    pending_async_->progress = 1.0f;
+    pending_async_.reset();
+  }
+}
+
+SceneObject* Engine::Find(std::string_view name) const {
+  if (SceneObject* found = active_->Find(name)) return found;
+  return persistent_->Find(name);
+}
+
+SceneObject& Engine::CreateObject(std::string name, SceneObject* parent) {
+  Scene& scene = parent ? parent->GetScene() : *active_;
+  return scene.CreateObject(std::move(name), parent);
+}
+
+SceneObject& Engine::Instantiate(const SceneObject& original, SceneObject* parent) {
+  Scene& scene = parent ? parent->GetScene() : *active_;
+  return scene.Instantiate(original, parent);
+}
+
+SceneObject& Engine::Instantiate(const SceneObject& original, Vec3 position, Quat rotation,
+                                 SceneObject* parent) {
+  Scene& scene = parent ? parent->GetScene() : *active_;
+  scene.BeginBatch();
+  SceneObject& copy = scene.Instantiate(original, parent);
+  copy.SetPositionAndRotation(position, rotation);
+  scene.EndBatch();
+  return copy;
+}
+
+template <class Hook>
+void Engine::ForEachStarted(Hook hook) {
+  for (Scene* scene : {persistent_.get(), active_.get()}) {
+    // Objects made by a hook join in the next frame: walk only those there now.
+    const size_t object_count = scene->Objects().size();
+    for (size_t i = 0; i < object_count && i < scene->Objects().size(); ++i) {
+      SceneObject& object = *scene->Objects()[i];
+      if (!object.IsActiveInHierarchy() || object.IsDestroyed()) continue;
+      const size_t component_count = object.Components().size();
+      for (size_t k = 0; k < component_count && k < object.Components().size(); ++k) {
+        Component& c = *object.Components()[k];
+        if (c.IsStarted() && c.IsActiveAndEnabled()) hook(c);
+        if (!object.IsActiveInHierarchy()) break;
+      }
+    }
+  }
+}
+
+void Engine::RunStartHooks() {
+  for (Scene* scene : {persistent_.get(), active_.get()}) {
+    for (size_t i = 0; i < scene->Objects().size(); ++i) {
+      SceneObject& object = *scene->Objects()[i];
+      if (!object.IsActiveInHierarchy() || object.IsDestroyed()) continue;
+      for (size_t k = 0; k < object.Components().size(); ++k) {
+        Component& c = *object.Components()[k];
+        if (c.started_ || !c.created_ || !c.on_enable_called_ || c.destroy_pending_) continue;
+        c.started_ = true;
+        c.OnStart();
+      }
+    }
+  }
+}
+
+void Engine::RunFrame(float unscaled_delta_s) {
+  const int steps = clock_.BeginFrame(unscaled_delta_s);
+  routines_.SetClocks(clock_.GameTime(), clock_.UnscaledTime(), clock_.Frame());
+
+  // 1. Input for this frame, and the UI events it makes.
+  input_->BeginFrame();
+  ui_->ProcessInput();
+
+  // 2. A pending scene change; the new scene's create hooks run as it is switched to.
+  CarryOutSceneChange();
+
+  // 3. Start hooks of components that have not started.
+  RunStartHooks();
+
+  // 4. Physics, in whole steps of game time.
+  for (int i = 0; i < steps; ++i) {
+    clock_.BeginStep();
+    ForEachStarted([](Component& c) { c.OnStep(); });
+    physics_->Step(Clock::kPhysicsStep_s);
+    routines_.ResumeStep();
+    clock_.EndStep();
+  }
+
+  // 5. Update hooks.
+  ForEachStarted([](Component& c) { c.OnUpdate(); });
+
+  // 6. Timed calls and routines that are due.
+  calls_.Fire(clock_.GameTime());
+  routines_.ResumeFrame();
+
+  // 7. Tweens.
+  tweens_->Advance(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
+
+  // 8. Late-update hooks.
+  ForEachStarted([](Component& c) { c.OnLateUpdate(); });
+
+  // 9. Removal of destroyed objects, drawing, audio.
+  persistent_->RemoveDestroyed();
+  active_->RemoveDestroyed();
+  if (draw_) draw_(*this);
+  audio_->Update();
+}
+
+}  // namespace sw

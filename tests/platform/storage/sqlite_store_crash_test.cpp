@@ -1,0 +1,107 @@
+// A writer process killed at random moments must never lose a write that had returned, nor leave
+// a store that needs moving aside.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "platform/core/log.h"
+#include "platform/storage/sqlite_store.h"
+#include "tests/platform/storage/storage_test_files.h"
+
+namespace sw {
+namespace {
+
+constexpr int kRounds = 30;
+constexpr int kMaxLifetime_us = 40000;
+
+std::string KeyFor(int round, int32_t counter) {
+  return "round " + std::to_string(round) + " write " + std::to_string(counter);
+}
+
+// Odd counters are stored as ints, even ones as text, so both kinds of set are crashed into.
+void Write(SaveStore& store, int round, int32_t counter) {
+  if (counter % 2) {
+    store.SetInt(KeyFor(round, counter), counter);
+  } else {
+    store.SetString(KeyFor(round, counter), std::to_string(counter));
+  }
+}
+
+bool Holds(const SaveStore& store, int round, int32_t counter) {
+  const std::string key = KeyFor(round, counter);
+  return counter % 2 ? store.GetInt(key, -1) == counter
+                     : store.GetString(key) == std::to_string(counter);
+}
+
+// Runs in the child: opens the store and writes until killed, reporting each returned set.
+[[noreturn]] void WriteUntilKilled(const std::filesystem::path& directory, int round,
+                                   int report_fd) {
+  SetStderrLevel(LogLevel::kError);
+  try {
+    auto store = SqliteStore::Open(directory);
+    for (int32_t counter = 1;; ++counter) {
+      Write(*store, round, counter);
+      if (write(report_fd, &counter, sizeof counter) != sizeof counter) _exit(3);
+    }
+  } catch (const std::exception&) {
+    _exit(2);
+  }
+}
+
+TEST(SqliteStoreCrashTest, KilledWriterLosesNoReturnedWrite) {
+  test::ScratchDir dir;
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> lifetime_us(0, kMaxLifetime_us);
+  size_t total_entries = 0;
+
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    // No store is open here: an SQLite connection must not cross a fork.
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipe_fds[0]);
+      WriteUntilKilled(dir.Path(), round, pipe_fds[1]);
+    }
+    close(pipe_fds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(lifetime_us(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited early with " << WEXITSTATUS(status);
+
+    int32_t reported = 0;
+    for (int32_t counter; read(pipe_fds[0], &counter, sizeof counter) == sizeof counter;) {
+      ASSERT_EQ(counter, reported + 1);
+      reported = counter;
+    }
+    close(pipe_fds[0]);
+
+    EXPECT_EQ(test::RunSql(dir.Path() / "save.db", "PRAGMA integrity_check;"), "ok");
+    LogSink log;
+    const auto store = SqliteStore::Open(dir.Path());
+    ASSERT_FALSE(store->MovedAsidePath().has_value());
+    EXPECT_TRUE(log.Lines().empty());
+    for (int32_t counter = 1; counter <= reported; ++counter) {
+      ASSERT_TRUE(Holds(*store, round, counter)) << "lost write " << counter << " of " << reported;
+    }
+    // The write in flight at the kill may have landed without being reported; nothing after it.
+    const int32_t landed = Holds(*store, round, reported + 1) ? reported + 1 : reported;
+    EXPECT_FALSE(store->HasKey(KeyFor(round, landed + 1)));
+    total_entries += static_cast<size_t>(landed);
+    EXPECT_EQ(store->Entries().size(), total_entries);
+  }
+}
+
+}  // namespace
+}  // namespace sw
