@@ -35,14 +35,16 @@ class ScratchStore {
 void BM_SqliteSetInt(benchmark::State& state) {
   ScratchStore scratch;
   int32_t value = 0;
-  for (auto _ : state) scratch.Store().SetInt("best_score", ++value);
+  for (auto _ : state)
+    scratch.Store().SetInt("best_score", ++value);
 }
 BENCHMARK(BM_SqliteSetInt)->Unit(benchmark::kMillisecond);
 
 void BM_SqliteGetInt(benchmark::State& state) {
   ScratchStore scratch;
   scratch.Store().SetInt("best_score", 12);
-  for (auto _ : state) benchmark::DoNotOptimize(scratch.Store().GetInt("best_score"));
+  for (auto _ : state)
+    benchmark::DoNotOptimize(scratch.Store().GetInt("best_score"));
 }
 BENCHMARK(BM_SqliteGetInt)->Unit(benchmark::kMicrosecond);
 

@@ -10,7 +10,10 @@
 
 namespace sw::test {
 
+using Journal = std::vector<std::string>;
+
 struct EngineFixture {
+  Journal journal;  // before the engine: hooks still write to it while the engine shuts down
   Engine engine;
   HeadlessBackend backend{engine};
   Scene& scene() { return engine.ActiveScene(); }

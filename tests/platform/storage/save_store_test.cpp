@@ -54,7 +54,8 @@ void ExpectHolds(const SaveStore& store, const std::string& key, const SaveValue
 
 TEST_P(SaveStoreTest, AwkwardKeysAndValuesRoundTripExactly) {
   std::string long_text;
-  for (int i = 0; i < 3000; ++i) long_text += "ab'c\"🚂" + std::to_string(i);
+  for (int i = 0; i < 3000; ++i)
+    long_text += "ab'c\"🚂" + std::to_string(i);
   const std::map<std::string, SaveValue> cases = {
       {"", "empty key"s},
       {"plain", 1},
@@ -87,7 +88,8 @@ TEST_P(SaveStoreTest, AwkwardKeysAndValuesRoundTripExactly) {
   const SaveEntries expected(cases.begin(), cases.end());
   for (int pass = 0; pass < 2; ++pass) {
     SCOPED_TRACE(pass == 0 ? "as written" : "after reopening");
-    for (const auto& [key, value] : cases) ExpectHolds(*store_, key, value);
+    for (const auto& [key, value] : cases)
+      ExpectHolds(*store_, key, value);
     EXPECT_EQ(store_->Entries(), expected);
     Reopen();
   }

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
-#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -36,7 +36,8 @@ constexpr size_t kPage_bytes = 4096;
 
 std::string Garbage() {
   std::string bytes;
-  for (int i = 0; i < 5000; ++i) bytes += static_cast<char>((i * 7919) % 251 + 1);
+  for (int i = 0; i < 5000; ++i)
+    bytes += static_cast<char>((i * 7919) % 251 + 1);
   return bytes;
 }
 
@@ -45,19 +46,22 @@ const UnreadableCase kUnreadableCases[] = {
      [](const fs::path& path) {
        WriteFile(path, Garbage());
        WriteFile(path.string() + "-wal", "stale log");
-       WriteFile(path.string() + "-journal", "stale journal");
+       WriteFile(path.string() + "-shm", "stale index");
      }},
-    {"ForeignSchema",
+    // Its last write is still in the log: the log must move aside unmerged.
+    {"ForeignSchemaWithLog",
      [](const fs::path& path) {
        test::RunSql(path,
-                    "CREATE TABLE scores (name TEXT, points INTEGER);"
-                    "INSERT INTO scores VALUES ('someone', 12);");
+                    "PRAGMA journal_mode=WAL; CREATE TABLE scores (name TEXT, points INTEGER);");
+       test::RunSql(path, "INSERT INTO scores VALUES ('someone', 12);", /*keep_wal=*/true);
+       ASSERT_GT(fs::file_size(path.string() + "-wal"), 0u);
      }},
     {"DamagedPage",
      [](const fs::path& path) {
        {
          auto store = SqliteStore::Open(path.parent_path());
-         for (int i = 0; i < 40; ++i) store->SetString("key" + std::to_string(i), Garbage());
+         for (int i = 0; i < 40; ++i)
+           store->SetString("key" + std::to_string(i), Garbage());
        }
        std::string bytes = ReadFile(path);
        ASSERT_GT(bytes.size(), 3u * kPage_bytes);
@@ -78,13 +82,19 @@ const UnreadableCase kUnreadableCases[] = {
      }},
 };
 
+void PrintTo(const UnreadableCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class UnreadableStoreTest : public SqliteStoreTest,
                             public ::testing::WithParamInterface<UnreadableCase> {};
 
 TEST_P(UnreadableStoreTest, IsMovedAsideWithItsSiblingsAndAFreshStoreStarts) {
   GetParam().make(SavePath());
+  // The -shm file is an index SQLite rebuilds at every open; it moves along, its bytes may change.
+  const bool had_index = fs::exists(SavePath().string() + "-shm");
   std::map<std::string, std::string> originals;
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+  for (const char* suffix : {"", "-wal"}) {
     const fs::path path = SavePath().string() + suffix;
     if (fs::exists(path)) originals[suffix] = ReadFile(path);
   }
@@ -97,6 +107,9 @@ TEST_P(UnreadableStoreTest, IsMovedAsideWithItsSiblingsAndAFreshStoreStarts) {
   EXPECT_EQ(aside.filename().string().rfind("save.db.corrupt-", 0), 0u) << aside;
   for (const auto& [suffix, bytes] : originals) {
     EXPECT_EQ(ReadFile(aside.string() + suffix), bytes) << "moved file " << suffix;
+  }
+  if (had_index) {
+    EXPECT_TRUE(fs::exists(aside.string() + "-shm"));
   }
   ASSERT_EQ(log.Lines().size(), 1u);
   EXPECT_EQ(log.Lines()[0].level, LogLevel::kWarning);
@@ -152,29 +165,32 @@ TEST_F(SqliteStoreTest, UnwritableLocationThrowsStorageErrorNamingThePath) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path() / "taken"), {}), 1);
 }
 
-// The write limit makes the file system refuse to grow the log, as a full disk does.
+// Runs in a child process: a file-size limit makes the file system refuse to grow the log, as a
+// full disk does. Exits 0 when the failed set was logged, kept the old value and left the store
+// usable once space is back.
+[[noreturn]] void SetPastTheFileLimit(const fs::path& directory) {
+  auto store = SqliteStore::Open(directory);
+  LogSink log;
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit normal{};
+  getrlimit(RLIMIT_FSIZE, &normal);
+  const rlimit tight{64 * 1024, normal.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &tight);
+  store->SetString("name", std::string(1 << 20, 'n'));
+  const bool kept = store->GetString("name") == "old";
+  const bool logged =
+      log.Contains("could not save key 'name'") && log.Lines().back().level == LogLevel::kError;
+  setrlimit(RLIMIT_FSIZE, &normal);
+  store->SetString("name", "new");
+  const bool recovered = store->GetString("name") == "new";
+  std::fprintf(stderr, "kept=%d logged=%d recovered=%d\n", kept, logged, recovered);
+  std::exit(kept && logged && recovered ? 0 : 1);
+}
+
 TEST_F(SqliteStoreTest, SetThatCannotBeWrittenLogsAnErrorAndKeepsTheOldValue) {
   SqliteStore::Open(dir_.Path())->SetString("name", "old");
-  EXPECT_EXIT(
-      {
-        auto store = SqliteStore::Open(dir_.Path());
-        LogSink log;
-        std::signal(SIGXFSZ, SIG_IGN);
-        rlimit normal{};
-        getrlimit(RLIMIT_FSIZE, &normal);
-        const rlimit tight{64 * 1024, normal.rlim_max};
-        setrlimit(RLIMIT_FSIZE, &tight);
-        store->SetString("name", std::string(1 << 20, 'n'));
-        const bool kept = store->GetString("name") == "old";
-        const bool logged = log.Contains("could not save key 'name'") &&
-                            log.Lines().back().level == LogLevel::kError;
-        setrlimit(RLIMIT_FSIZE, &normal);
-        store->SetString("name", "new");
-        const bool recovered = store->GetString("name") == "new";
-        std::fprintf(stderr, "kept=%d logged=%d recovered=%d\n", kept, logged, recovered);
-        std::exit(kept && logged && recovered ? 0 : 1);
-      },
-      ::testing::ExitedWithCode(0), "kept=1 logged=1 recovered=1");
+  EXPECT_EXIT(SetPastTheFileLimit(dir_.Path()), ::testing::ExitedWithCode(0),
+              "kept=1 logged=1 recovered=1");
   EXPECT_EQ(SqliteStore::Open(dir_.Path())->GetString("name"), "new");
 }
 

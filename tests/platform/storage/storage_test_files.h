@@ -47,12 +47,15 @@ inline void WriteFile(const std::filesystem::path& path, const std::string& byte
 }
 
 // Runs `sql` on the database at `path` and returns the first column of its last row ("" if none).
-inline std::string RunSql(const std::filesystem::path& path, const std::string& sql) {
+// With `keep_wal`, closing leaves the write-ahead log beside the file, as a crash would.
+inline std::string RunSql(const std::filesystem::path& path, const std::string& sql,
+                          bool keep_wal = false) {
   sqlite3* db = nullptr;
   if (sqlite3_open(path.string().c_str(), &db) != SQLITE_OK) {
     sqlite3_close(db);
     throw std::runtime_error("cannot open " + path.string());
   }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, keep_wal ? 1 : 0, nullptr);
   std::string last;
   char* error = nullptr;
   const int code = sqlite3_exec(
