@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
   double seconds = 5.0;
   float dt = sw::HeadlessBackend::kDefaultFrame_s;
   app.add_flag("--headless", headless, "Run without a window");
-  app.add_option("--seconds", seconds, "How long to run, in seconds")->check(CLI::NonNegativeNumber);
+  app.add_option("--seconds", seconds, "How long to run, in seconds")
+      ->check(CLI::NonNegativeNumber);
   app.add_option("--dt", dt, "Frame length in seconds (headless)")->check(CLI::PositiveNumber);
   app.set_version_flag("--version", "steelway 0.1.0");
   CLI11_PARSE(app, argc, argv);

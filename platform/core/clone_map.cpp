@@ -5,11 +5,17 @@ namespace {
 const CloneMap* g_current = nullptr;
 }
 
-CloneMap::CloneMap() : previous_(g_current) { g_current = this; }
+CloneMap::CloneMap() : previous_(g_current) {
+  g_current = this;
+}
 
-CloneMap::~CloneMap() { g_current = previous_; }
+CloneMap::~CloneMap() {
+  g_current = previous_;
+}
 
-void CloneMap::Add(SlotId original) { map_[original.index] = {original, Tracked::Reserve()}; }
+void CloneMap::Add(SlotId original) {
+  map_[original.index] = {original, Tracked::Reserve()};
+}
 
 SlotId CloneMap::Map(SlotId original) const {
   const auto it = map_.find(original.index);
@@ -17,6 +23,8 @@ SlotId CloneMap::Map(SlotId original) const {
   return it->second.second;
 }
 
-const CloneMap* CloneMap::Current() { return g_current; }
+const CloneMap* CloneMap::Current() {
+  return g_current;
+}
 
 }  // namespace sw

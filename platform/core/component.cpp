@@ -13,9 +13,13 @@ Component::Component(const Component& other) : Tracked(other), enabled_(other.en
 
 Component::~Component() = default;
 
-Engine& Component::GetEngine() const { return object_->GetEngine(); }
+Engine& Component::GetEngine() const {
+  return object_->GetEngine();
+}
 
-const Clock& Component::Time() const { return GetEngine().Time(); }
+const Clock& Component::Time() const {
+  return GetEngine().Time();
+}
 
 void Component::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
@@ -63,9 +67,13 @@ void Component::CallRepeating(std::string_view method, float delay_s, float inte
                           std::max(interval_s, 1e-4f));
 }
 
-void Component::CancelCall(std::string_view method) { GetEngine().Calls().Cancel(*this, method); }
+void Component::CancelCall(std::string_view method) {
+  GetEngine().Calls().Cancel(*this, method);
+}
 
-void Component::CancelAllCalls() { GetEngine().Calls().CancelAll(*this); }
+void Component::CancelAllCalls() {
+  GetEngine().Calls().CancelAll(*this);
+}
 
 bool Component::IsCallPending(std::string_view method) const {
   return GetEngine().Calls().IsPending(*this, method);
@@ -80,9 +88,13 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return GetEngine().Routines().Start(this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetEngine().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+  GetEngine().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { GetEngine().Routines().StopAll(this); }
+void Component::StopAllRoutines() {
+  GetEngine().Routines().StopAll(this);
+}
 
 std::string DemangledName(const char* mangled) {
   int status = 0;

@@ -121,7 +121,7 @@ class Behaviour : public Base {
   static const MethodTable<Self>& Table() {
     static const MethodTable<Self> table = [] {
       MethodTable<Self> t(DemangledName(typeid(Self).name()));
-      if constexpr (requires(MethodTable<Self>& m) { Self::BindMethods(m); }) Self::BindMethods(t);
+      if constexpr (requires(MethodTable<Self> & m) { Self::BindMethods(m); }) Self::BindMethods(t);
       return t;
     }();
     return table;

@@ -38,14 +38,21 @@ void Log(LogLevel level, std::string_view text) {
   const LogLine line{level, std::string(text)};
   // A sink may be created or destroyed by a callback; iterate over a copy.
   const auto sinks = Sinks();
-  for (LogSink* sink : sinks) sink->Receive(line);
+  for (LogSink* sink : sinks)
+    sink->Receive(line);
 }
 
-void SetStderrLevel(LogLevel level) { g_stderr_level = level; }
+void SetStderrLevel(LogLevel level) {
+  g_stderr_level = level;
+}
 
-LogSink::LogSink() { Sinks().push_back(this); }
+LogSink::LogSink() {
+  Sinks().push_back(this);
+}
 
-LogSink::LogSink(Callback callback) : callback_(std::move(callback)) { Sinks().push_back(this); }
+LogSink::LogSink(Callback callback) : callback_(std::move(callback)) {
+  Sinks().push_back(this);
+}
 
 LogSink::~LogSink() {
   auto& sinks = Sinks();
@@ -68,6 +75,8 @@ void ReportProgrammingError(std::string_view text) {
   if (g_strict) throw ProgrammingError(std::string(text));
 }
 
-void SetStrictProgrammingErrors(bool strict) { g_strict = strict; }
+void SetStrictProgrammingErrors(bool strict) {
+  g_strict = strict;
+}
 
 }  // namespace sw

@@ -20,10 +20,18 @@ struct LogLine {
 };
 
 void Log(LogLevel level, std::string_view text);
-inline void LogDebug(std::string_view text) { Log(LogLevel::kDebug, text); }
-inline void LogInfo(std::string_view text) { Log(LogLevel::kInfo, text); }
-inline void LogWarning(std::string_view text) { Log(LogLevel::kWarning, text); }
-inline void LogError(std::string_view text) { Log(LogLevel::kError, text); }
+inline void LogDebug(std::string_view text) {
+  Log(LogLevel::kDebug, text);
+}
+inline void LogInfo(std::string_view text) {
+  Log(LogLevel::kInfo, text);
+}
+inline void LogWarning(std::string_view text) {
+  Log(LogLevel::kWarning, text);
+}
+inline void LogError(std::string_view text) {
+  Log(LogLevel::kError, text);
+}
 
 // Lines below this level are not written to stderr (sinks still get every line). Default: kInfo.
 void SetStderrLevel(LogLevel level);

@@ -11,6 +11,7 @@ namespace sw {
 
 class SceneObject;
 
-using MessageArg = std::variant<std::monostate, int, float, std::string, Vec2, Vec3, Ref<SceneObject>>;
+using MessageArg =
+    std::variant<std::monostate, int, float, std::string, Vec2, Vec3, Ref<SceneObject>>;
 
 }  // namespace sw

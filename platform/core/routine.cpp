@@ -185,9 +185,9 @@ void RoutineScheduler::Compact() {
     }
   }
   --depth_;
-  entries_.erase(std::remove_if(entries_.begin(), entries_.end(),
-                                [](const Entry& e) { return !e.coroutine; }),
-                 entries_.end());
+  entries_.erase(
+      std::remove_if(entries_.begin(), entries_.end(), [](const Entry& e) { return !e.coroutine; }),
+      entries_.end());
 }
 
 }  // namespace sw

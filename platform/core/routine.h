@@ -11,8 +11,8 @@
 #include <coroutine>
 #include <cstdint>
 #include <exception>
-#include <utility>
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace sw {
@@ -30,9 +30,9 @@ enum class WaitKind { kNone, kGameTime, kUnscaledTime, kFrame, kStep, kRoutine, 
 
 struct WaitState {
   WaitKind kind = WaitKind::kNone;
-  double until_s = 0.0;          // game or unscaled clock value
-  uint64_t after_frame = 0;      // resume only in a later frame than this
-  RoutineHandle routine;         // kRoutine
+  double until_s = 0.0;      // game or unscaled clock value
+  uint64_t after_frame = 0;  // resume only in a later frame than this
+  RoutineHandle routine;     // kRoutine
   std::function<bool()> predicate;
 };
 

@@ -16,8 +16,10 @@ uint64_t NextSerial() {
 
 void AddSubtreeIds(const SceneObject& object, CloneMap& map) {
   map.Add(object.Id());
-  for (const auto& c : object.Components()) map.Add(c->Id());
-  for (const SceneObject* child : object.Children()) AddSubtreeIds(*child, map);
+  for (const auto& c : object.Components())
+    map.Add(c->Id());
+  for (const SceneObject* child : object.Children())
+    AddSubtreeIds(*child, map);
 }
 
 }  // namespace
@@ -27,11 +29,13 @@ Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::mo
 Scene::~Scene() {
   for (auto& object : objects_) {
     if (object->active_in_hierarchy_ && !object->destroy_pending_) {
-      for (auto& c : object->components_) DeactivateComponent(*c);
+      for (auto& c : object->components_)
+        DeactivateComponent(*c);
     }
   }
   for (auto& object : objects_) {
-    for (auto& c : object->components_) DestroyComponent(*c);
+    for (auto& c : object->components_)
+      DestroyComponent(*c);
   }
 }
 
@@ -40,8 +44,8 @@ SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
 }
 
 SceneObject& Scene::MakeObject(std::string name, SceneObject* parent, SlotId reserved) {
-  auto object = std::unique_ptr<SceneObject>(
-      new SceneObject(*this, std::move(name), NextSerial(), reserved));
+  auto object =
+      std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name), NextSerial(), reserved));
   SceneObject& ref = *object;
   objects_.push_back(std::move(object));
   Index(ref);
@@ -122,7 +126,9 @@ std::vector<SceneObject*> Scene::Roots() const {
   return out;
 }
 
-void Scene::BeginBatch() { ++batch_depth_; }
+void Scene::BeginBatch() {
+  ++batch_depth_;
+}
 
 void Scene::EndBatch() {
   if (--batch_depth_ > 0) return;
@@ -139,10 +145,9 @@ void Scene::EndBatch() {
 
 void Scene::Index(SceneObject& object) {
   auto& list = by_name_[object.name_];
-  const auto at = std::upper_bound(list.begin(), list.end(), &object,
-                                   [](const SceneObject* a, const SceneObject* b) {
-                                     return a->serial_ < b->serial_;
-                                   });
+  const auto at = std::upper_bound(
+      list.begin(), list.end(), &object,
+      [](const SceneObject* a, const SceneObject* b) { return a->serial_ < b->serial_; });
   list.insert(at, &object);
 }
 
@@ -213,14 +218,16 @@ void Scene::RemoveDestroyed() {
       std::erase(object->parent_->children_, object.get());
     }
   }
-  std::erase_if(objects_, [](const std::unique_ptr<SceneObject>& o) { return o->destroy_pending_; });
+  std::erase_if(objects_,
+                [](const std::unique_ptr<SceneObject>& o) { return o->destroy_pending_; });
 }
 
 void Scene::MoveTo(SceneObject& root, Scene& target) {
   if (&target == this) return;
   std::vector<SceneObject*> subtree{&root};
   for (size_t i = 0; i < subtree.size(); ++i) {
-    for (SceneObject* child : subtree[i]->children_) subtree.push_back(child);
+    for (SceneObject* child : subtree[i]->children_)
+      subtree.push_back(child);
   }
   for (SceneObject* object : subtree) {
     const auto it = std::find_if(objects_.begin(), objects_.end(),
@@ -228,10 +235,9 @@ void Scene::MoveTo(SceneObject& root, Scene& target) {
     Unindex(*object);
     object->scene_ = &target;
     target.Index(*object);
-    const auto at = std::upper_bound(target.objects_.begin(), target.objects_.end(), object,
-                                     [](const SceneObject* a, const auto& b) {
-                                       return a->serial_ < b->serial_;
-                                     });
+    const auto at = std::upper_bound(
+        target.objects_.begin(), target.objects_.end(), object,
+        [](const SceneObject* a, const auto& b) { return a->serial_ < b->serial_; });
     target.objects_.insert(at, std::move(*it));
     objects_.erase(it);
   }

@@ -10,14 +10,13 @@
 namespace sw {
 
 SceneObject::SceneObject(Scene& scene, std::string name, uint64_t serial, SlotId reserved)
-    : Tracked(reserved),
-      scene_(&scene),
-      name_(std::move(name)),
-      serial_(serial) {}
+    : Tracked(reserved), scene_(&scene), name_(std::move(name)), serial_(serial) {}
 
 SceneObject::~SceneObject() = default;
 
-Engine& SceneObject::GetEngine() const { return scene_->GetEngine(); }
+Engine& SceneObject::GetEngine() const {
+  return scene_->GetEngine();
+}
 
 void SceneObject::SetName(std::string name) {
   scene_->Unindex(*this);
@@ -48,18 +47,21 @@ void SceneObject::UpdateHierarchyActivity() {
     if (now) {
       scene_->ActivateComponents(*this);
     } else {
-      for (size_t i = 0; i < components_.size(); ++i) scene_->DeactivateComponent(*components_[i]);
+      for (size_t i = 0; i < components_.size(); ++i)
+        scene_->DeactivateComponent(*components_[i]);
     }
   }
   // Children may be re-parented by a hook above; walk a copy.
   const auto children = children_;
-  for (SceneObject* child : children) child->UpdateHierarchyActivity();
+  for (SceneObject* child : children)
+    child->UpdateHierarchyActivity();
 }
 
 void SceneObject::MarkWorldDirty() {
   if (world_dirty_) return;
   world_dirty_ = true;
-  for (SceneObject* child : children_) child->MarkWorldDirty();
+  for (SceneObject* child : children_)
+    child->MarkWorldDirty();
 }
 
 void SceneObject::SetLocalPosition(Vec3 position) {
@@ -90,7 +92,9 @@ const Mat4& SceneObject::WorldMatrix() const {
   return world_matrix_;
 }
 
-Vec3 SceneObject::Position() const { return Vec3(WorldMatrix()[3]); }
+Vec3 SceneObject::Position() const {
+  return Vec3(WorldMatrix()[3]);
+}
 
 Quat SceneObject::Rotation() const {
   return parent_ ? glm::normalize(parent_->Rotation() * local_rotation_) : local_rotation_;
@@ -164,7 +168,8 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world) {
 
 SceneObject& SceneObject::Root() {
   SceneObject* o = this;
-  while (o->parent_) o = o->parent_;
+  while (o->parent_)
+    o = o->parent_;
   return *o;
 }
 
@@ -209,7 +214,8 @@ void SceneObject::Destroy() {
   if (destroy_pending_) return;
   destroy_pending_ = true;
   scene_->removals_pending_ = true;
-  for (SceneObject* child : children_) child->Destroy();
+  for (SceneObject* child : children_)
+    child->Destroy();
 }
 
 void SceneObject::MarkPersistent() {

@@ -143,8 +143,10 @@ class SceneObject : public Tracked {
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
     if (!include_inactive && !active_in_hierarchy_) return;
-    for (T* t : GetComponents<T>()) out.push_back(t);
-    for (SceneObject* child : children_) child->CollectInChildren<T>(out, include_inactive);
+    for (T* t : GetComponents<T>())
+      out.push_back(t);
+    for (SceneObject* child : children_)
+      child->CollectInChildren<T>(out, include_inactive);
   }
 
   Scene* scene_;

@@ -16,9 +16,10 @@ bool Earlier(double due_a, uint64_t seq_a, double due_b, uint64_t seq_b) {
 
 void TimedCalls::Add(Component& target, std::string_view method, double due_s, float interval_s) {
   Call call{Ref<Component>(&target), std::string(method), due_s, interval_s, next_sequence_++};
-  const auto at = std::upper_bound(calls_.begin(), calls_.end(), call, [](const Call& a, const Call& b) {
-    return Earlier(a.due_s, a.sequence, b.due_s, b.sequence);
-  });
+  const auto at =
+      std::upper_bound(calls_.begin(), calls_.end(), call, [](const Call& a, const Call& b) {
+        return Earlier(a.due_s, a.sequence, b.due_s, b.sequence);
+      });
   calls_.insert(at, std::move(call));
 }
 
@@ -38,9 +39,8 @@ bool TimedCalls::IsPending(const Component& target, std::string_view method) con
 void TimedCalls::Fire(double game_time_s) {
   const uint64_t pass_start = next_sequence_;
   while (true) {
-    const auto due = std::find_if(calls_.begin(), calls_.end(), [&](const Call& c) {
-      return c.sequence < pass_start;
-    });
+    const auto due = std::find_if(calls_.begin(), calls_.end(),
+                                  [&](const Call& c) { return c.sequence < pass_start; });
     if (due == calls_.end() || due->due_s > game_time_s) return;
     Call call = std::move(*due);
     calls_.erase(due);

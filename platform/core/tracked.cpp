@@ -47,10 +47,11 @@ SlotTable& Table() {
 
 }  // namespace
 
-Tracked::Tracked() : id_(Table().Acquire()) { Table().slots[id_.index].target = this; }
+Tracked::Tracked() : id_(Table().Acquire()) {
+  Table().slots[id_.index].target = this;
+}
 
-Tracked::Tracked(SlotId reserved)
-    : id_(reserved.generation != 0 ? reserved : Table().Acquire()) {
+Tracked::Tracked(SlotId reserved) : id_(reserved.generation != 0 ? reserved : Table().Acquire()) {
   Table().slots[id_.index].target = this;
 }
 
@@ -60,7 +61,9 @@ Tracked::Tracked(const Tracked& other) {
   Table().slots[id_.index].target = this;
 }
 
-Tracked::~Tracked() { Table().Release(id_); }
+Tracked::~Tracked() {
+  Table().Release(id_);
+}
 
 Tracked* Tracked::Resolve(SlotId id) {
   auto& slots = Table().slots;
@@ -69,6 +72,8 @@ Tracked* Tracked::Resolve(SlotId id) {
   return slot.generation == id.generation ? slot.target : nullptr;
 }
 
-SlotId Tracked::Reserve() { return Table().Acquire(); }
+SlotId Tracked::Reserve() {
+  return Table().Acquire();
+}
 
 }  // namespace sw

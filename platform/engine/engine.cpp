@@ -29,9 +29,13 @@ Engine::~Engine() {
   persistent_.reset();
 }
 
-void Engine::SetStore(std::unique_ptr<SaveStore> store) { store_ = std::move(store); }
+void Engine::SetStore(std::unique_ptr<SaveStore> store) {
+  store_ = std::move(store);
+}
 
-void Engine::SetServices(std::unique_ptr<Services> services) { services_ = std::move(services); }
+void Engine::SetServices(std::unique_ptr<Services> services) {
+  services_ = std::move(services);
+}
 
 void Engine::RegisterScene(std::string name, SceneBuilder builder) {
   if (builders_.contains(name)) {
@@ -41,7 +45,9 @@ void Engine::RegisterScene(std::string name, SceneBuilder builder) {
   builders_.emplace(std::move(name), std::move(builder));
 }
 
-bool Engine::HasScene(std::string_view name) const { return builders_.contains(std::string(name)); }
+bool Engine::HasScene(std::string_view name) const {
+  return builders_.contains(std::string(name));
+}
 
 void Engine::LoadScene(std::string_view name) {
   if (!HasScene(name)) {

@@ -45,10 +45,10 @@ TEST(Hooks, SceneBuildRunsEveryCreateBeforeAnyStartThenFrameOrder) {
   engine.Time().SetTimeScale(1.0f);
   backend.SetFrameLength(0.02f);  // exactly one physics step per frame
   backend.RunFrames(1);
-  EXPECT_EQ(journal, (Journal{"built", "a1.create", "a1.enable", "a2.create", "a2.enable",
-                              "b.create", "b.enable", "a1.start", "a2.start", "b.start",
-                              "a1.step", "a2.step", "b.step", "a1.update", "a2.update",
-                              "b.update", "a1.late", "a2.late", "b.late"}));
+  EXPECT_EQ(journal,
+            (Journal{"built", "a1.create", "a1.enable", "a2.create", "a2.enable", "b.create",
+                     "b.enable", "a1.start", "a2.start", "b.start", "a1.step", "a2.step", "b.step",
+                     "a1.update", "a2.update", "b.update", "a1.late", "a2.late", "b.late"}));
 }
 
 TEST(Hooks, InactiveObjectIsCreatedOnFirstActivation) {
@@ -114,11 +114,13 @@ TEST(Hooks, TimeScaleZeroStopsStepsButNotFrames) {
 TEST(Clock, PhysicsCountsWholeSteps) {
   Clock clock;
   int steps = 0;
-  for (int i = 0; i < 60; ++i) steps += clock.BeginFrame(1.0f / 60.0f);
+  for (int i = 0; i < 60; ++i)
+    steps += clock.BeginFrame(1.0f / 60.0f);
   EXPECT_EQ(steps, 50);  // one second of 0.02 s steps, no drift
   clock.SetTimeScale(0.5f);
   steps = 0;
-  for (int i = 0; i < 60; ++i) steps += clock.BeginFrame(1.0f / 60.0f);
+  for (int i = 0; i < 60; ++i)
+    steps += clock.BeginFrame(1.0f / 60.0f);
   EXPECT_EQ(steps, 25);
   clock.SetTimeScale(1.0f);
   EXPECT_EQ(clock.BeginFrame(10.0f), Clock::kMaxStepsPerFrame);  // a hitch does not spiral

@@ -35,7 +35,8 @@ TEST(Ref, ReadsEmptyOnceTheTargetIsGone) {
 TEST(Ref, StaticInstanceIsEmptyAfterItsSceneIsGoneAndIsClaimedAgain) {
   Engine engine;
   HeadlessBackend backend(engine);
-  engine.RegisterScene("S", [](Scene& scene) { scene.CreateObject("M").AddComponent<Singleton>(); });
+  engine.RegisterScene("S",
+                       [](Scene& scene) { scene.CreateObject("M").AddComponent<Singleton>(); });
   engine.LoadSceneNow("S");
   Singleton* first = Singleton::Instance.Get();
   ASSERT_NE(first, nullptr);

@@ -29,11 +29,13 @@ class Worker : public Behaviour<Worker> {
     journal_->push_back("unscaled.end@" + Frame());
   }
   Routine Frames(int count) {
-    for (int i = 0; i < count; ++i) co_await NextFrame();
+    for (int i = 0; i < count; ++i)
+      co_await NextFrame();
     journal_->push_back("frames.end@" + Frame());
   }
   Routine Steps(int count) {
-    for (int i = 0; i < count; ++i) co_await NextStep();
+    for (int i = 0; i < count; ++i)
+      co_await NextStep();
     journal_->push_back("steps.end@" + std::to_string(Time().PhysicsSteps()));
   }
   Routine Outer(float seconds) {

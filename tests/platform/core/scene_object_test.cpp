@@ -12,7 +12,9 @@ namespace {
 
 constexpr float kEps = 1e-4f;
 
-bool Near(Vec3 a, Vec3 b) { return glm::all(glm::epsilonEqual(a, b, kEps)); }
+bool Near(Vec3 a, Vec3 b) {
+  return glm::all(glm::epsilonEqual(a, b, kEps));
+}
 
 class Marker : public Behaviour<Marker> {
  public:
@@ -116,8 +118,8 @@ TEST(SceneObjectTransform, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
 TEST(SceneObjectTransform, EulerRoundTrip) {
   for (Vec3 angles : {Vec3(0, 0, 0), Vec3(10, 20, 30), Vec3(350, 180, 5), Vec3(0, 270, 0)}) {
     const Vec3 back = ToEulerDegrees(EulerDegrees(angles));
-    EXPECT_TRUE(glm::all(glm::epsilonEqual(EulerDegrees(back) * kForward,
-                                           EulerDegrees(angles) * kForward, kEps)));
+    EXPECT_TRUE(glm::all(
+        glm::epsilonEqual(EulerDegrees(back) * kForward, EulerDegrees(angles) * kForward, kEps)));
   }
 }
 
@@ -165,7 +167,7 @@ TEST(SceneObjectDestroy, RemovedAtTheEndOfTheFrame) {
   journal.clear();
 
   root.Destroy();
-  EXPECT_TRUE(root_ref);                        // still there until the frame ends
+  EXPECT_TRUE(root_ref);                       // still there until the frame ends
   EXPECT_EQ(f.engine.Find("Child"), nullptr);  // but no longer found
   f.backend.RunFrames(1);
   EXPECT_FALSE(root_ref);
