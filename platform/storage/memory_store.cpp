@@ -9,7 +9,9 @@ int32_t MemoryStore::GetInt(std::string_view key, int32_t default_value) const {
   return value ? *value : default_value;
 }
 
-void MemoryStore::SetInt(std::string_view key, int32_t value) { Set(key, value); }
+void MemoryStore::SetInt(std::string_view key, int32_t value) {
+  Set(key, value);
+}
 
 std::string MemoryStore::GetString(std::string_view key, std::string_view default_value) const {
   const auto it = values_.find(key);
@@ -22,9 +24,13 @@ void MemoryStore::SetString(std::string_view key, std::string_view value) {
   Set(key, std::string(value));
 }
 
-bool MemoryStore::HasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+bool MemoryStore::HasKey(std::string_view key) const {
+  return values_.find(key) != values_.end();
+}
 
-SaveEntries MemoryStore::Entries() const { return SaveEntries(values_.begin(), values_.end()); }
+SaveEntries MemoryStore::Entries() const {
+  return SaveEntries(values_.begin(), values_.end());
+}
 
 void MemoryStore::Set(std::string_view key, SaveValue value) {
   const auto it = values_.find(key);

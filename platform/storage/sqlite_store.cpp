@@ -2,6 +2,7 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "platform/core/log.h"
@@ -15,12 +16,14 @@ namespace {
 constexpr int32_t kApplicationId = 0x53575356;
 constexpr int kSchemaVersion = 1;
 // The value column has no declared type, so SQLite keeps each value's own kind ("007" stays text).
-constexpr char kCreateTable[] = "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+constexpr char kCreateTable[] =
+    "CREATE TABLE entries (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
 // Another instance of the game writing at the same moment: wait rather than fail the set.
 constexpr int kBusyTimeout_ms = 2000;
 
-// Files SQLite may keep beside the database; they travel with it when it is moved aside, so a
-// stale journal is never replayed into the fresh store.
+// Files SQLite may keep beside the database; they travel with it when it is moved aside, so
+// nothing stale is read into the fresh store. (SQLite itself replays or drops a hot rollback
+// journal at the first read, before the file is judged.)
 constexpr std::string_view kSiblingSuffixes[] = {"", "-wal", "-shm", "-journal"};
 
 // The file is there but is not a store we can read: it gets moved aside.
@@ -74,8 +77,9 @@ fs::path MoveAside(const fs::path& path) {
     std::error_code error;
     fs::rename(from, WithSuffix(target, suffix), error);
     if (error) {
-      throw StorageError("Save store " + path.string() + " is unreadable and could not be moved to " +
-                         target.string() + ": " + error.message());
+      throw StorageError("Save store " + path.string() +
+                         " is unreadable and could not be moved to " + target.string() + ": " +
+                         error.message());
     }
   }
   return target;
@@ -122,7 +126,9 @@ class ResetOnExit {
 
 }  // namespace
 
-void SqliteStore::CloseDatabase::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+void SqliteStore::CloseDatabase::operator()(sqlite3* db) const {
+  sqlite3_close_v2(db);
+}
 
 void SqliteStore::FinalizeStatement::operator()(sqlite3_stmt* statement) const {
   sqlite3_finalize(statement);
@@ -157,7 +163,9 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& directory,
 
 SqliteStore::SqliteStore(fs::path path) : path_(std::move(path)) {}
 
-SqliteStore::~SqliteStore() { Disconnect(); }
+SqliteStore::~SqliteStore() {
+  Disconnect();
+}
 
 int32_t SqliteStore::GetInt(std::string_view key, int32_t default_value) const {
   const auto value = Find(key);
@@ -165,7 +173,9 @@ int32_t SqliteStore::GetInt(std::string_view key, int32_t default_value) const {
   return number ? *number : default_value;
 }
 
-void SqliteStore::SetInt(std::string_view key, int32_t value) { Set(key, value); }
+void SqliteStore::SetInt(std::string_view key, int32_t value) {
+  Set(key, value);
+}
 
 std::string SqliteStore::GetString(std::string_view key, std::string_view default_value) const {
   auto value = Find(key);
@@ -177,7 +187,9 @@ void SqliteStore::SetString(std::string_view key, std::string_view value) {
   Set(key, std::string(value));
 }
 
-bool SqliteStore::HasKey(std::string_view key) const { return Find(key).has_value(); }
+bool SqliteStore::HasKey(std::string_view key) const {
+  return Find(key).has_value();
+}
 
 SaveEntries SqliteStore::Entries() const {
   SaveEntries entries;
@@ -210,8 +222,14 @@ void SqliteStore::Connect() {
   }
   sqlite3_busy_timeout(db, kBusyTimeout_ms);
 
-  const std::string integrity = Query("PRAGMA integrity_check");
-  if (integrity != "ok") throw UnreadableStore("integrity check: " + integrity);
+  // Until the file is known to be ours, closing must not fold its log into it: a file moved
+  // aside keeps the bytes it was found with.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+  std::string integrity = Query("PRAGMA integrity_check(1)");
+  if (integrity != "ok") {
+    std::replace(integrity.begin(), integrity.end(), '\n', ' ');
+    throw UnreadableStore("integrity check: " + integrity);
+  }
   const std::string application_id = Query("PRAGMA application_id");
   const std::string version = Query("PRAGMA user_version");
   const std::string table = Query("SELECT sql FROM sqlite_master WHERE name = 'entries'");
@@ -230,12 +248,11 @@ void SqliteStore::Connect() {
   Execute("PRAGMA synchronous=FULL");
   if (empty) {
     // One transaction: a crash leaves either an empty file or a whole store.
-    Execute("BEGIN IMMEDIATE;"
-            + std::string(kCreateTable) + ";"
-            "PRAGMA application_id=" + std::to_string(kApplicationId) + ";"
-            "PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";"
-            "COMMIT;");
+    Execute(std::string("BEGIN IMMEDIATE;") + kCreateTable +
+            ";PRAGMA application_id=" + std::to_string(kApplicationId) +
+            ";PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";COMMIT;");
   }
+  sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
   select_ = Prepare("SELECT value FROM entries WHERE key = ?1");
   upsert_ = Prepare("INSERT OR REPLACE INTO entries (key, value) VALUES (?1, ?2)");
   all_ = Prepare("SELECT key, value FROM entries ORDER BY key");
@@ -301,10 +318,9 @@ void SqliteStore::Set(std::string_view key, const SaveValue& value) {
 }
 
 void SqliteStore::Fail(std::string_view what, int code) const {
-  const std::string message = "Save store " + path_.string() + ": " + std::string(what) + ": " +
-                              (db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(code));
-  if (IsUnreadable(code)) throw UnreadableStore(message);
-  throw StorageError(message);
+  const std::string reason = db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(code);
+  if (IsUnreadable(code)) throw UnreadableStore(reason);
+  throw StorageError("Save store " + path_.string() + ": " + std::string(what) + ": " + reason);
 }
 
 }  // namespace sw

@@ -33,7 +33,6 @@ class SqliteStore : public SaveStore {
   bool HasKey(std::string_view key) const override;
   SaveEntries Entries() const override;
 
-  const std::filesystem::path& Path() const { return path_; }
   // Where an unreadable file found at open was moved, so the game can tell the player.
   const std::optional<std::filesystem::path>& MovedAsidePath() const { return moved_aside_path_; }
 

@@ -23,6 +23,10 @@ struct Backend {
   bool persistent;
 };
 
+void PrintTo(const Backend& backend, std::ostream* out) {
+  *out << backend.name;
+}
+
 class SaveStoreTest : public ::testing::TestWithParam<Backend> {
  protected:
   std::unique_ptr<SaveStore> OpenStore() const {
@@ -116,8 +120,11 @@ TEST_P(SaveStoreTest, MissingKeysGiveDefaultsAndEmptyValuesAreStillValues) {
   EXPECT_TRUE(store_->Entries().empty());
 
   store_->SetString("blank", std::string_view{});
+  store_->SetInt(std::string_view{}, 9);
   Reopen();
   ExpectHolds(*store_, "blank", ""s);
+  EXPECT_EQ(store_->GetInt(std::string_view{}), 9);
+  EXPECT_TRUE(store_->HasKey(std::string_view{}));
   EXPECT_FALSE(store_->HasKey("missing"));
 }
 

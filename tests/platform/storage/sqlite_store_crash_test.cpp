@@ -87,9 +87,8 @@ TEST(SqliteStoreCrashTest, KilledWriterLosesNoReturnedWrite) {
     }
     close(pipe_fds[0]);
 
-    EXPECT_EQ(test::RunSql(dir.Path() / "save.db", "PRAGMA integrity_check;"), "ok");
     LogSink log;
-    const auto store = SqliteStore::Open(dir.Path());
+    auto store = SqliteStore::Open(dir.Path());
     ASSERT_FALSE(store->MovedAsidePath().has_value());
     EXPECT_TRUE(log.Lines().empty());
     for (int32_t counter = 1; counter <= reported; ++counter) {
@@ -100,6 +99,8 @@ TEST(SqliteStoreCrashTest, KilledWriterLosesNoReturnedWrite) {
     EXPECT_FALSE(store->HasKey(KeyFor(round, landed + 1)));
     total_entries += static_cast<size_t>(landed);
     EXPECT_EQ(store->Entries().size(), total_entries);
+    store.reset();
+    EXPECT_EQ(test::RunSql(dir.Path() / "save.db", "PRAGMA integrity_check;"), "ok");
   }
 }
 
