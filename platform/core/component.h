@@ -86,10 +86,13 @@ class Component : public Tracked {
 
 std::string DemangledName(const char* mangled);
 
+// Base is Component, or another component class (itself a Behaviour, or an abstract component
+// that derives from Component) whose bound methods Self inherits.
 template <class Self, class Base = Component>
 class Behaviour : public Base {
  public:
   using Base::Base;
+  using BehaviourTag = void;
 
   std::string_view ClassName() const override { return Table().ClassName(); }
 
@@ -98,19 +101,19 @@ class Behaviour : public Base {
       (*thunk)(static_cast<Self&>(*this), arg);
       return true;
     }
-    if constexpr (std::is_same_v<Base, Component>) {
-      return false;
-    } else {
+    if constexpr (requires { typename Base::BehaviourTag; }) {
       return Base::InvokeMethod(name, arg);
+    } else {
+      return false;
     }
   }
 
   bool HasMethod(std::string_view name) const override {
     if (Table().Find(name)) return true;
-    if constexpr (std::is_same_v<Base, Component>) {
-      return false;
-    } else {
+    if constexpr (requires { typename Base::BehaviourTag; }) {
       return Base::HasMethod(name);
+    } else {
+      return false;
     }
   }
 

@@ -1,17 +1,78 @@
 #pragma once
-// Placeholder until the UI toolkit lands: dispatches this frame's touches to UI elements.
+// The UI event system. Each frame, right after input is gathered, ProcessInput carries layout
+// changes along and sends this frame's touches to UI elements: a touch that begins presses the
+// top-most visible raycast-target element under it (canvases by sort order, then later siblings
+// and deeper children on top) and the press goes to the first handler object at or above it;
+// moves drag it; the end releases it, and is a click when it ends over the same handler object
+// (a cancelled touch never clicks). See pointer_handler.h for who receives what.
+//
+// Canvases register themselves when created. Elements() lists every laid-out element for the
+// renderer, automation and reports; FindTopmost finds one by name the way a tap would.
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/ui/rect.h"
 
 namespace sw {
 
 class Engine;
+class Canvas;
+class Component;
+class SceneObject;
+struct Touch;
+
+struct UiElement {
+  SceneObject* object = nullptr;  // valid until objects are next removed
+  Rect screen_rect;               // pixels
+  bool visible = false;           // active, its graphics enabled, its canvas enabled
+  bool raycast_target = false;    // a visible graphic on it takes touches
+  int sort_order = 0;             // its canvas's
+};
 
 class UiSystem {
  public:
-  explicit UiSystem(Engine& engine) : engine_(&engine) {}
-  void ProcessInput() { (void)engine_; }
+  explicit UiSystem(Engine& engine);
+  UiSystem(const UiSystem&) = delete;
+  UiSystem& operator=(const UiSystem&) = delete;
+  ~UiSystem();
+
+  void ProcessInput();
+
+  // The top-most visible raycast-target element at a pixel, or nullptr.
+  SceneObject* ElementAt(Vec2 pixel);
+  // Every element (objects with a RectTransform, and canvas objects) in draw order: canvases
+  // from the lowest sort order up (ties in creation order), each tree parents before children.
+  std::vector<UiElement> Elements();
+  // The top-most visible element with this exact name; its rect's centre is where to tap it.
+  std::optional<UiElement> FindTopmost(std::string_view name);
+  // Canvases in draw order.
+  std::vector<Canvas*> Canvases();
+
+  // Called by the UI components.
+  void AddCanvas(Canvas& canvas);
+  void MarkLayoutDirty() { layout_dirty_ = true; }
 
  private:
+  struct Press {
+    int touch_id;
+    Ref<SceneObject> target;
+    std::vector<Ref<Component>> handlers;  // the ones that got the press
+    Vec2 press_position;
+  };
+
+  void Dispatch(const Touch& touch);
+  void Begin(const Touch& touch);
+  void Release(const Touch& touch);
+
   Engine* engine_;
+  std::vector<Ref<Canvas>> canvases_;
+  std::vector<Press> presses_;
+  bool layout_dirty_ = true;
+  Vec2 laid_out_for_{0.0f};
 };
 
 }  // namespace sw
