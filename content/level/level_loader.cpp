@@ -1,0 +1,1003 @@
+#include "content/level/level_loader.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iterator>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "content/level/auto_viewpoints.h"
+#include "content/level/json_text_map.h"
+#include "content/level/route_geometry.h"
+#include "platform/core/log.h"
+
+namespace sw {
+namespace {
+
+using game::e_CAMERA_MODE;
+using nlohmann::json;
+using Names = std::vector<std::string_view>;
+
+constexpr std::string_view kFormatName = "steelway-level";
+constexpr size_t kMaxErrors = 100;
+constexpr double kMaxCoordinate_m = 100000.0;
+constexpr double kMaxLength_m = kMaxRouteLength_m;
+constexpr double kMaxObjectSize_m = 100.0;
+constexpr size_t kMaxListLength = 1000;
+constexpr size_t kMaxTitleLength = 200;
+constexpr int kMaxStops = 100;
+constexpr int kMaxSpeedLimit = 500;
+constexpr int kMaxSegmentTime_s = 24 * 3600;
+constexpr double kInt32Max = std::numeric_limits<int32_t>::max();
+// Steeper than this (at the middle of a slope) and a heavy train may stall on the way up.
+constexpr double kSteepGrade = 0.06;
+// Half the width of the widest train: an obstacle closer to the centre line is in its way.
+constexpr double kTrainHalfWidth_m = 1.6;
+// The speed-limit sign has a face for these values only.
+constexpr std::array<int, 9> kSignFaces{25, 30, 50, 60, 80, 100, 130, 150, 180};
+
+constexpr float kDefaultBlockerOffset_m = 10.0f;
+constexpr float kDefaultSideTriggerBefore_m = 30.0f;
+
+const Names kSides{"left", "right"};
+const Names kPieceKinds{"straight", "arc", "slope"};
+const Names kEventKinds{"speed_limit", "station", "obstacle", "camera_zone"};
+// Kinds a later version of the format adds; named so that an older game says so plainly.
+const Names kLaterEventKinds{"horn_zone", "level_crossing", "junction", "signal",
+                             "ai_train",  "road_traffic",   "tutorial"};
+const Names kObstacleKinds{"box", "rock", "car"};
+const Names kZoneModes{"BridgeView_1",  "BridgeView_2",  "BridgeView_3",  "DriverView",
+                       "SmoothFollow1", "smoothfollow2", "smoothfollow3", "smoothfollow4",
+                       "smoothfollow5", "smoothfollow6"};
+constexpr std::array<Vec3, 3> kDefaultObstacleSize_m{Vec3{2.0f, 2.0f, 2.0f}, Vec3{3.0f, 2.0f, 3.0f},
+                                                     Vec3{2.0f, 1.5f, 4.5f}};
+
+template <class T>
+std::string Number(T value) {
+  // Whole numbers in full (100000, not 1e+05); the rest as short as they round-trip.
+  if (std::floor(value) == value && std::abs(value) < T{1e15})
+    return std::to_string(static_cast<long long>(value));
+  std::array<char, 32> buffer{};
+  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value);
+  return ec == std::errc() ? std::string(buffer.data(), end) : std::string("?");
+}
+
+std::string Quoted(std::string_view text) {
+  return json(std::string(text)).dump(-1, ' ', false, json::error_handler_t::replace);
+}
+
+// How a value reads in a message: scalars as written, containers by their kind.
+std::string Describe(const json& value) {
+  switch (value.type()) {
+    case json::value_t::null:
+      return "null";
+    case json::value_t::boolean:
+      return value.get<bool>() ? "true" : "false";
+    case json::value_t::string: {
+      const auto& text = value.get_ref<const std::string&>();
+      return text.size() > 40 ? Quoted(text.substr(0, 40)) + "..." : Quoted(text);
+    }
+    case json::value_t::number_integer:
+      return std::to_string(value.get<int64_t>());
+    case json::value_t::number_unsigned:
+      return std::to_string(value.get<uint64_t>());
+    case json::value_t::number_float:
+      return Number(value.get<double>());
+    case json::value_t::object:
+      return "an object";
+    case json::value_t::array:
+      return "an array";
+    default:
+      return "a value";
+  }
+}
+
+std::string Count(int64_t n, std::string_view thing) {
+  return std::to_string(n) + " " + std::string(thing) + (n == 1 ? "" : "s");
+}
+
+std::string QuotedList(const Names& names, std::string_view last_joiner) {
+  std::string out;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) out += i + 1 == names.size() ? last_joiner : ", ";
+    out += Quoted(names[i]);
+  }
+  return out;
+}
+
+std::string OneOf(const Names& names) {
+  return names.size() == 2 ? QuotedList(names, " or ") : "one of " + QuotedList(names, ", ");
+}
+
+size_t EditDistance(std::string_view a, std::string_view b) {
+  if (a.size() > 64 || b.size() > 64) return 64;
+  std::vector<size_t> row(b.size() + 1);
+  for (size_t j = 0; j <= b.size(); ++j)
+    row[j] = j;
+  for (size_t i = 1; i <= a.size(); ++i) {
+    size_t diagonal = row[0];
+    row[0] = i;
+    for (size_t j = 1; j <= b.size(); ++j) {
+      const size_t above = row[j];
+      row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      diagonal = above;
+    }
+  }
+  return row[b.size()];
+}
+
+// "did you mean" for a near miss or a name cut short, else the full list.
+std::string Expected(std::string_view got, const Names& known) {
+  for (std::string_view name : known) {
+    const bool near = EditDistance(got, name) <= 2 || name.find(got) != std::string_view::npos;
+    if (near && got.size() > 2) return "did you mean " + Quoted(name) + "?";
+  }
+  return "expected " + OneOf(known);
+}
+
+class Context {
+ public:
+  Context(std::string source, const JsonTextMap& map, LevelLoadResult& result)
+      : source_(std::move(source)), map_(map), result_(result) {}
+
+  void Error(std::string pointer, std::string message) {
+    ++faults_;
+    auto& errors = result_.errors;
+    if (errors.size() + 1 < kMaxErrors) {
+      errors.push_back(Issue(IssueSeverity::kError, std::move(pointer), std::move(message)));
+    } else if (errors.size() + 1 == kMaxErrors) {
+      LevelIssue last =
+          Issue(IssueSeverity::kError, "", "too many errors; the rest are not listed");
+      last.line = 0;
+      errors.push_back(std::move(last));
+    }
+  }
+  void Warning(std::string pointer, std::string message) {
+    if (result_.warnings.size() < kMaxErrors)
+      result_.warnings.push_back(
+          Issue(IssueSeverity::kWarning, std::move(pointer), std::move(message)));
+  }
+  int Faults() const { return faults_; }
+
+ private:
+  LevelIssue Issue(IssueSeverity severity, std::string pointer, std::string message) const {
+    LevelIssue issue;
+    issue.severity = severity;
+    issue.source = source_;
+    issue.line = map_.LineOf(pointer);
+    issue.pointer = std::move(pointer);
+    issue.message = std::move(message);
+    return issue;
+  }
+
+  std::string source_;
+  const JsonTextMap& map_;
+  LevelLoadResult& result_;
+  int faults_ = 0;
+};
+
+// The keys of one JSON object: asked for one by one, then the rest rejected as unknown.
+class ObjectReader {
+ public:
+  ObjectReader(Context& ctx, const json& value, std::string pointer)
+      : ctx_(ctx), value_(value), pointer_(std::move(pointer)), ok_(value.is_object()) {
+    if (!ok_) ctx_.Error(pointer_, "expected an object { ... }, got " + Describe(value));
+  }
+
+  bool Ok() const { return ok_; }
+  const std::string& Pointer() const { return pointer_; }
+  std::string PathOf(std::string_view key) const {
+    return pointer_ + "/" + JsonPointerSegment(key);
+  }
+  const json& Value() const { return value_; }
+
+  const json* Optional(std::string_view key) {
+    if (std::find(known_.begin(), known_.end(), key) == known_.end()) known_.emplace_back(key);
+    if (!ok_) return nullptr;
+    const auto it = value_.find(std::string(key));
+    return it == value_.end() ? nullptr : &*it;
+  }
+  const json* Required(std::string_view key) {
+    const json* value = Optional(key);
+    if (ok_ && !value) ctx_.Error(PathOf(key), "required key is missing");
+    return value;
+  }
+  void RejectUnknownKeys() {
+    if (!ok_) return;
+    const Names known(known_.begin(), known_.end());
+    for (const auto& item : value_.items()) {
+      if (std::find(known.begin(), known.end(), item.key()) != known.end()) continue;
+      ctx_.Error(PathOf(item.key()), "unknown key; " + Expected(item.key(), known));
+    }
+  }
+
+ private:
+  Context& ctx_;
+  const json& value_;
+  std::string pointer_;
+  bool ok_;
+  std::vector<std::string> known_;
+};
+
+struct Range {
+  double min;
+  double max;
+  bool min_excluded = false;
+};
+
+std::optional<double> InRange(Context& ctx, const std::string& pointer, double x, Range range) {
+  if (range.min_excluded ? !(x > range.min) : !(x >= range.min)) {
+    ctx.Error(pointer, (range.min_excluded ? "must be greater than " : "must be at least ") +
+                           Number(range.min) + ", got " + Number(x));
+    return std::nullopt;
+  }
+  if (!(x <= range.max)) {
+    ctx.Error(pointer, "must be at most " + Number(range.max) + ", got " + Number(x));
+    return std::nullopt;
+  }
+  return x;
+}
+
+std::optional<double> ReadNumber(Context& ctx, const json* value, const std::string& pointer,
+                                 Range range) {
+  if (!value) return std::nullopt;
+  if (!value->is_number()) {
+    ctx.Error(pointer, "expected a number, got " + Describe(*value));
+    return std::nullopt;
+  }
+  return InRange(ctx, pointer, value->get<double>(), range);
+}
+
+std::optional<float> ReadFloat(Context& ctx, const json* value, const std::string& pointer,
+                               Range range) {
+  const auto x = ReadNumber(ctx, value, pointer, range);
+  return x ? std::optional<float>(static_cast<float>(*x)) : std::nullopt;
+}
+
+std::optional<int32_t> ReadInteger(Context& ctx, const json* value, const std::string& pointer,
+                                   Range range) {
+  if (!value) return std::nullopt;
+  const double x = value->is_number() ? value->get<double>() : 0.0;
+  if (!value->is_number() || std::floor(x) != x) {
+    ctx.Error(pointer, "expected a whole number, got " + Describe(*value));
+    return std::nullopt;
+  }
+  const auto checked = InRange(ctx, pointer, x, range);
+  return checked ? std::optional<int32_t>(static_cast<int32_t>(*checked)) : std::nullopt;
+}
+
+std::optional<bool> ReadBool(Context& ctx, const json* value, const std::string& pointer) {
+  if (!value) return std::nullopt;
+  if (!value->is_boolean()) {
+    ctx.Error(pointer, "expected true or false, got " + Describe(*value));
+    return std::nullopt;
+  }
+  return value->get<bool>();
+}
+
+std::optional<std::string> ReadString(Context& ctx, const json* value, const std::string& pointer) {
+  if (!value) return std::nullopt;
+  if (!value->is_string()) {
+    ctx.Error(pointer, "expected a string, got " + Describe(*value));
+    return std::nullopt;
+  }
+  return value->get<std::string>();
+}
+
+// The index of the value in `names`.
+std::optional<size_t> ReadChoice(Context& ctx, const json* value, const std::string& pointer,
+                                 const Names& names) {
+  if (!value) return std::nullopt;
+  if (value->is_string()) {
+    const auto& text = value->get_ref<const std::string&>();
+    const auto it = std::find(names.begin(), names.end(), text);
+    if (it != names.end()) return static_cast<size_t>(it - names.begin());
+  }
+  ctx.Error(pointer, "expected " + OneOf(names) + ", got " + Describe(*value));
+  return std::nullopt;
+}
+
+std::optional<Side> ReadSide(Context& ctx, const json* value, const std::string& pointer) {
+  const auto index = ReadChoice(ctx, value, pointer, kSides);
+  return index ? std::optional<Side>(*index == 0 ? Side::kLeft : Side::kRight) : std::nullopt;
+}
+
+std::optional<Vec3> ReadVec3(Context& ctx, const json* value, const std::string& pointer,
+                             Range range) {
+  if (!value) return std::nullopt;
+  if (!value->is_array() || value->size() != 3) {
+    ctx.Error(pointer, "expected [x, y, z], an array of 3 numbers, got " + Describe(*value) +
+                           (value->is_array() ? " of " + std::to_string(value->size()) : ""));
+    return std::nullopt;
+  }
+  Vec3 out{0.0f};
+  bool ok = true;
+  for (int i = 0; i < 3; ++i) {
+    const auto x =
+        ReadFloat(ctx, &(*value)[static_cast<size_t>(i)], pointer + "/" + std::to_string(i), range);
+    ok = ok && x.has_value();
+    out[i] = x.value_or(0.0f);
+  }
+  return ok ? std::optional<Vec3>(out) : std::nullopt;
+}
+
+std::optional<Vec3> ReadPosition(Context& ctx, const json* value, const std::string& pointer) {
+  return ReadVec3(ctx, value, pointer, {-kMaxCoordinate_m, kMaxCoordinate_m});
+}
+
+const json* ReadArray(Context& ctx, const json* value, const std::string& pointer,
+                      std::string_view of_what) {
+  if (!value) return nullptr;
+  if (!value->is_array()) {
+    ctx.Error(pointer,
+              "expected an array of " + std::string(of_what) + ", got " + Describe(*value));
+    return nullptr;
+  }
+  if (value->size() > kMaxListLength) {
+    ctx.Error(pointer, "at most " + std::to_string(kMaxListLength) + " " + std::string(of_what) +
+                           ", got " + std::to_string(value->size()));
+    return nullptr;
+  }
+  return value;
+}
+
+// A viewpoint as written: look_at may be left to a default.
+struct WrittenViewpoint {
+  Vec3 position{0.0f};
+  std::optional<Vec3> look_at;
+};
+
+std::optional<WrittenViewpoint> ReadViewpoint(Context& ctx, const json& value,
+                                              const std::string& pointer) {
+  ObjectReader r(ctx, value, pointer);
+  const auto position = ReadPosition(ctx, r.Required("position"), r.PathOf("position"));
+  const json* look_at_value = r.Optional("look_at");
+  const auto look_at = ReadPosition(ctx, look_at_value, r.PathOf("look_at"));
+  r.RejectUnknownKeys();
+  if (!position || (look_at_value && !look_at)) return std::nullopt;
+  if (look_at && glm::length(*look_at - *position) < 0.01f) {
+    ctx.Error(r.PathOf("look_at"), "must differ from the position");
+    return std::nullopt;
+  }
+  return WrittenViewpoint{*position, look_at};
+}
+
+// The one key of an object that names its kind, as in {"at_m": 5, "station": { ... }}. Keys in
+// `other_keys` belong to the object itself.
+struct KindEntry {
+  std::string key;
+  const json* body = nullptr;
+};
+
+std::optional<KindEntry> ReadKind(Context& ctx, ObjectReader& r, const Names& kinds,
+                                  const Names& later_kinds, const Names& other_keys,
+                                  std::string_view what) {
+  if (!r.Ok()) return std::nullopt;
+  std::vector<std::string> named, unknown;
+  for (const auto& item : r.Value().items()) {
+    const std::string& key = item.key();
+    if (std::find(other_keys.begin(), other_keys.end(), key) != other_keys.end()) continue;
+    const bool is_kind =
+        std::find(kinds.begin(), kinds.end(), key) != kinds.end() ||
+        std::find(later_kinds.begin(), later_kinds.end(), key) != later_kinds.end();
+    (is_kind ? named : unknown).push_back(key);
+  }
+  Names all_keys = other_keys;
+  all_keys.insert(all_keys.end(), kinds.begin(), kinds.end());
+  if (named.empty() && unknown.size() == 1) {
+    ctx.Error(r.PathOf(unknown[0]),
+              "unknown " + std::string(what) + " kind; " + Expected(unknown[0], kinds));
+    return std::nullopt;
+  }
+  for (const std::string& key : unknown)
+    ctx.Error(r.PathOf(key), "unknown key; " + Expected(key, all_keys));
+  if (named.empty()) {
+    if (unknown.empty()) {
+      ctx.Error(r.Pointer(),
+                "names no " + std::string(what) + " kind; add one of " + QuotedList(kinds, ", "));
+    }
+    return std::nullopt;
+  }
+  if (named.size() > 1) {
+    ctx.Error(r.Pointer(), "names two kinds, " + Quoted(named[0]) + " and " + Quoted(named[1]) +
+                               "; each " + std::string(what) + " has one");
+    return std::nullopt;
+  }
+  const json* body = r.Optional(named[0]);
+  if (std::find(later_kinds.begin(), later_kinds.end(), named[0]) != later_kinds.end()) {
+    ctx.Error(r.PathOf(named[0]), Quoted(named[0]) + " comes with a later version of the format; " +
+                                      "this game reads version " +
+                                      std::to_string(kLevelFormatVersion));
+    return std::nullopt;
+  }
+  return KindEntry{named[0], body};
+}
+
+// Where each read event came from, for messages about how events relate.
+struct EventSources {
+  std::vector<std::string> speed_limits, stations, obstacles, camera_zones;
+  std::vector<bool> zone_look_at_given;
+};
+
+struct WrittenTour {
+  std::array<std::optional<WrittenViewpoint>, 3> views;
+};
+
+class LevelReader {
+ public:
+  LevelReader(Context& ctx, LevelDefinition& level) : ctx_(ctx), level_(level) {}
+
+  void ReadDocument(const json& doc) {
+    ObjectReader r(ctx_, doc, "");
+    if (!r.Ok()) return;
+    if (!ReadFormat(r)) return;
+    if (const json* title = r.Optional("title")) {
+      if (auto text = ReadString(ctx_, title, r.PathOf("title"))) {
+        if (text->size() > kMaxTitleLength) {
+          ctx_.Error(r.PathOf("title"),
+                     "at most " + std::to_string(kMaxTitleLength) + " characters long");
+        }
+        level_.title = std::move(*text);
+      }
+    }
+    if (const auto theme = ReadChoice(ctx_, r.Required("theme"), r.PathOf("theme"),
+                                      Names(kThemeScenes.begin(), kThemeScenes.end()))) {
+      level_.theme = kThemeScenes[*theme];
+    }
+    if (const json* data = r.Required("level_data")) ReadLevelData(*data);
+    if (const json* route = r.Required("route")) ReadRoute(*route);
+    ReadEvents(ReadArray(ctx_, r.Required("events"), r.PathOf("events"), "events"));
+    if (const json* tour = r.Optional("tour")) ReadTour(*tour);
+    r.RejectUnknownKeys();
+    // Rules that relate several places hold only once every place reads cleanly.
+    if (ctx_.Faults() > 0) return;
+    const RouteGeometry geometry(level_.route);
+    CheckLevelData();
+    CheckEvents(geometry);
+    if (ctx_.Faults() == 0) FillViewpoints(geometry);
+  }
+
+ private:
+  bool ReadFormat(ObjectReader& r) {
+    const json* format = r.Required("format");
+    const json* version = r.Required("version");
+    if (!format || !version) return false;
+    if (!format->is_string() || format->get_ref<const std::string&>() != kFormatName) {
+      ctx_.Error(r.PathOf("format"),
+                 "expected " + Quoted(kFormatName) + ", got " + Describe(*format));
+      return false;
+    }
+    const auto number = ReadInteger(ctx_, version, r.PathOf("version"), {1, kInt32Max});
+    if (!number) return false;
+    if (*number > kLevelFormatVersion) {
+      ctx_.Error(r.PathOf("version"), "this game reads level files up to version " +
+                                          std::to_string(kLevelFormatVersion) +
+                                          "; this one is version " + std::to_string(*number));
+      return false;
+    }
+    return true;
+  }
+
+  void ReadLevelData(const json& value) {
+    ObjectReader r(ctx_, value, "/level_data");
+    LevelDataFields& data = level_.level_data;
+    if (auto n = ReadInteger(ctx_, r.Required("mi_Level"), r.PathOf("mi_Level"),
+                             {1, kLastLevelNumber})) {
+      data.mi_Level = *n;
+    }
+    stops_given_ = r.Optional("mi_NoOfStops") != nullptr;
+    if (auto n = ReadInteger(ctx_, r.Optional("mi_NoOfStops"), r.PathOf("mi_NoOfStops"),
+                             {1, kMaxStops})) {
+      data.mi_NoOfStops = *n;
+    }
+    const std::string times_path = r.PathOf("mf_TimeInSec");
+    if (const json* times = ReadArray(ctx_, r.Required("mf_TimeInSec"), times_path,
+                                      "segment times in whole seconds")) {
+      if (times->empty())
+        ctx_.Error(times_path, "needs a time for each segment; the list is empty");
+      for (size_t i = 0; i < times->size(); ++i) {
+        if (auto t = ReadInteger(ctx_, &(*times)[i], times_path + "/" + std::to_string(i),
+                                 {1, kMaxSegmentTime_s})) {
+          data.mf_TimeInSec.push_back(*t);
+        }
+      }
+    }
+    if (auto n = ReadInteger(ctx_, r.Required("_iMaximumRewards"), r.PathOf("_iMaximumRewards"),
+                             {0, kInt32Max})) {
+      data._iMaximumRewards = *n;
+    }
+    if (auto n = ReadInteger(ctx_, r.Required("_iMaximumXPToGainForRewards"),
+                             r.PathOf("_iMaximumXPToGainForRewards"), {1, kInt32Max})) {
+      data._iMaximumXPToGainForRewards = *n;
+    }
+    r.RejectUnknownKeys();
+  }
+
+  void ReadRoute(const json& value) {
+    ObjectReader r(ctx_, value, "/route");
+    if (const json* start = r.Optional("start")) {
+      ObjectReader s(ctx_, *start, r.PathOf("start"));
+      if (const json* position = s.Optional("position")) {
+        level_.route.start.position =
+            ReadPosition(ctx_, position, s.PathOf("position")).value_or(Vec3{0.0f});
+      }
+      level_.route.start.heading_deg =
+          ReadFloat(ctx_, s.Optional("heading_deg"), s.PathOf("heading_deg"), {-360.0, 360.0})
+              .value_or(0.0f);
+      s.RejectUnknownKeys();
+    }
+    const std::string pieces_path = r.PathOf("pieces");
+    const json* pieces = ReadArray(ctx_, r.Required("pieces"), pieces_path, "route pieces");
+    r.RejectUnknownKeys();
+    if (!pieces) return;
+    if (pieces->empty()) {
+      ctx_.Error(pieces_path, "a route needs at least one piece");
+      return;
+    }
+    const int faults_before = ctx_.Faults();
+    for (size_t i = 0; i < pieces->size(); ++i) {
+      ObjectReader p(ctx_, (*pieces)[i], pieces_path + "/" + std::to_string(i));
+      const auto kind = ReadKind(ctx_, p, kPieceKinds, {}, {}, "route piece");
+      if (!kind) continue;
+      if (auto piece = ReadPiece(*kind, p.PathOf(kind->key))) level_.route.pieces.push_back(*piece);
+    }
+    if (ctx_.Faults() != faults_before) return;
+    const float length_m = RouteGeometry(level_.route).Length_m();
+    if (length_m > kMaxRouteLength_m) {
+      ctx_.Error(pieces_path, "the route is " + Number(length_m) + " m long; at most " +
+                                  Number(kMaxRouteLength_m) + " m");
+    }
+  }
+
+  std::optional<RoutePiece> ReadPiece(const KindEntry& kind, const std::string& pointer) {
+    ObjectReader b(ctx_, *kind.body, pointer);
+    std::optional<RoutePiece> piece;
+    if (kind.key == "straight") {
+      const auto length =
+          ReadFloat(ctx_, b.Required("length_m"), b.PathOf("length_m"), {0.0, kMaxLength_m, true});
+      if (length) piece = StraightPiece{*length};
+    } else if (kind.key == "arc") {
+      const auto radius =
+          ReadFloat(ctx_, b.Required("radius_m"), b.PathOf("radius_m"), {0.0, kMaxLength_m, true});
+      const auto angle =
+          ReadFloat(ctx_, b.Required("angle_deg"), b.PathOf("angle_deg"), {0.0, 360.0, true});
+      const auto turn = ReadSide(ctx_, b.Required("turn"), b.PathOf("turn"));
+      if (radius && angle && turn) piece = ArcPiece{*radius, *angle, *turn};
+    } else {
+      const auto length =
+          ReadFloat(ctx_, b.Required("length_m"), b.PathOf("length_m"), {0.0, kMaxLength_m, true});
+      const auto rise = ReadFloat(ctx_, b.Required("rise_m"), b.PathOf("rise_m"),
+                                  {-kMaxCoordinate_m, kMaxCoordinate_m});
+      if (length && rise) {
+        piece = SlopePiece{*length, *rise};
+        // The S-curve is steepest at its middle, 1.5 times the average grade.
+        const double grade = 1.5 * std::abs(double{*rise}) / *length;
+        if (grade > kSteepGrade) {
+          ctx_.Warning(pointer, "the grade reaches " + Number(std::round(grade * 1000) / 10) +
+                                    "% at the middle of the slope; above " +
+                                    Number(kSteepGrade * 100) + "% a train may stall");
+        }
+      }
+    }
+    b.RejectUnknownKeys();
+    return piece;
+  }
+
+  void ReadEvents(const json* events) {
+    if (!events) return;
+    std::optional<float> last_at;
+    std::string last_pointer;
+    for (size_t i = 0; i < events->size(); ++i) {
+      ObjectReader r(ctx_, (*events)[i], "/events/" + std::to_string(i));
+      const auto at = ReadFloat(ctx_, r.Required("at_m"), r.PathOf("at_m"), {0.0, kMaxLength_m});
+      const auto kind = ReadKind(ctx_, r, kEventKinds, kLaterEventKinds, {"at_m"}, "event");
+      if (at && last_at && *at < *last_at) {
+        ctx_.Error(r.PathOf("at_m"), "events are listed in route order; " + Number(*at) +
+                                         " m comes after " + Number(*last_at) + " m at " +
+                                         last_pointer);
+      }
+      if (at) {
+        last_at = at;
+        last_pointer = r.Pointer();
+      }
+      if (!kind) continue;
+      ObjectReader b(ctx_, *kind->body, r.PathOf(kind->key));
+      if (kind->key == "speed_limit") {
+        ReadSpeedLimit(b, r.Pointer(), at);
+      } else if (kind->key == "station") {
+        ReadStation(b, r.Pointer(), at);
+      } else if (kind->key == "obstacle") {
+        ReadObstacle(b, r.Pointer(), at);
+      } else {
+        ReadCameraZone(b, r.Pointer(), at);
+      }
+      b.RejectUnknownKeys();
+    }
+  }
+
+  void ReadSpeedLimit(ObjectReader& b, const std::string& event, std::optional<float> at) {
+    const auto limit =
+        ReadInteger(ctx_, b.Required("limit"), b.PathOf("limit"), {1, kMaxSpeedLimit});
+    const json* side_value = b.Optional("sign_side");
+    const auto side = ReadSide(ctx_, side_value, b.PathOf("sign_side"));
+    if (!limit || (side_value && !side) || !at) return;
+    if (std::find(kSignFaces.begin(), kSignFaces.end(), *limit) == kSignFaces.end()) {
+      std::string faces;
+      for (int face : kSignFaces)
+        faces += (faces.empty() ? "" : ", ") + std::to_string(face);
+      ctx_.Warning(b.PathOf("limit"), "the sign has no face for " + std::to_string(*limit) +
+                                          " (it has " + faces + "); it shows its default face");
+    }
+    level_.speed_limits.push_back({*at, *limit, side.value_or(Side::kRight)});
+    sources_.speed_limits.push_back(event);
+  }
+
+  void ReadStation(ObjectReader& b, const std::string& event, std::optional<float> at) {
+    const Range length_range{0.0, kMaxLength_m, true};
+    const auto zone =
+        ReadFloat(ctx_, b.Required("zone_length_m"), b.PathOf("zone_length_m"), length_range);
+    const auto side = ReadSide(ctx_, b.Required("side"), b.PathOf("side"));
+    const int faults_before = ctx_.Faults();
+    const auto platform = ReadFloat(ctx_, b.Optional("platform_length_m"),
+                                    b.PathOf("platform_length_m"), length_range);
+    const auto blocker = ReadBool(ctx_, b.Optional("road_blocker"), b.PathOf("road_blocker"));
+    const auto offset = ReadFloat(ctx_, b.Optional("blocker_offset_m"),
+                                  b.PathOf("blocker_offset_m"), {0.0, kMaxLength_m});
+    const auto before = ReadFloat(ctx_, b.Optional("side_trigger_before_m"),
+                                  b.PathOf("side_trigger_before_m"), length_range);
+    if (!zone || !side || ctx_.Faults() != faults_before || !at) return;
+    StationEvent station;
+    station.at_m = *at;
+    station.zone_length_m = *zone;
+    station.side = *side;
+    station.platform_length_m = platform.value_or(*zone);
+    station.road_blocker = blocker.value_or(true);
+    station.blocker_offset_m = offset.value_or(kDefaultBlockerOffset_m);
+    station.side_trigger_before_m = before.value_or(kDefaultSideTriggerBefore_m);
+    level_.stations.push_back(station);
+    sources_.stations.push_back(event);
+  }
+
+  void ReadObstacle(ObjectReader& b, const std::string& event, std::optional<float> at) {
+    const auto kind = ReadChoice(ctx_, b.Required("kind"), b.PathOf("kind"), kObstacleKinds);
+    const int faults_before = ctx_.Faults();
+    const json* size_value = b.Optional("size_m");
+    const auto size = ReadVec3(ctx_, size_value, b.PathOf("size_m"), {0.0, kMaxObjectSize_m, true});
+    const auto offset = ReadFloat(ctx_, b.Optional("offset_m"), b.PathOf("offset_m"),
+                                  {-kMaxObjectSize_m, kMaxObjectSize_m});
+    if (!kind || ctx_.Faults() != faults_before || !at) return;
+    level_.obstacles.push_back({*at, static_cast<ObstacleKind>(*kind),
+                                size.value_or(kDefaultObstacleSize_m[*kind]),
+                                offset.value_or(0.0f)});
+    sources_.obstacles.push_back(event);
+  }
+
+  void ReadCameraZone(ObjectReader& b, const std::string& event, std::optional<float> at) {
+    const auto length =
+        ReadFloat(ctx_, b.Required("length_m"), b.PathOf("length_m"), {0.0, kMaxLength_m, true});
+    std::optional<e_CAMERA_MODE> mode;
+    if (const auto name = ReadString(ctx_, b.Required("mode"), b.PathOf("mode"))) {
+      if (std::find(kZoneModes.begin(), kZoneModes.end(), *name) != kZoneModes.end()) {
+        mode = game::EnumFromName<e_CAMERA_MODE>(*name);
+      } else if (game::EnumFromName<e_CAMERA_MODE>(*name)) {
+        ctx_.Error(b.PathOf("mode"),
+                   Quoted(*name) + " is not a camera-zone mode; expected " + OneOf(kZoneModes));
+      } else {
+        ctx_.Error(b.PathOf("mode"),
+                   "unknown camera mode " + Quoted(*name) + "; " + Expected(*name, kZoneModes));
+      }
+    }
+    const json* view_value = b.Optional("viewpoint");
+    const auto view =
+        view_value ? ReadViewpoint(ctx_, *view_value, b.PathOf("viewpoint")) : std::nullopt;
+    if (!length || !mode || (view_value && !view) || !at) return;
+    CameraZoneEvent zone{*at, *length, *mode, std::nullopt};
+    if (view)
+      zone.viewpoint = CameraViewpoint{view->position, view->look_at.value_or(view->position)};
+    if (view && !IsBridgeView(*mode)) {
+      ctx_.Warning(b.PathOf("viewpoint"),
+                   Quoted(game::EnumName(*mode)) + " zones do not use a viewpoint; it is ignored");
+      zone.viewpoint.reset();
+    }
+    level_.camera_zones.push_back(zone);
+    sources_.camera_zones.push_back(event);
+    sources_.zone_look_at_given.push_back(view && view->look_at);
+  }
+
+  void ReadTour(const json& value) {
+    ObjectReader r(ctx_, value, "/tour");
+    for (size_t i = 0; i < tour_.views.size(); ++i) {
+      const std::string key = "Pos" + std::to_string(i + 1);
+      if (const json* view = r.Optional(key))
+        tour_.views[i] = ReadViewpoint(ctx_, *view, r.PathOf(key));
+    }
+    r.RejectUnknownKeys();
+  }
+
+  static bool IsBridgeView(e_CAMERA_MODE mode) {
+    return mode == e_CAMERA_MODE::BridgeView_1 || mode == e_CAMERA_MODE::BridgeView_2 ||
+           mode == e_CAMERA_MODE::BridgeView_3;
+  }
+
+  void CheckWithinRoute(const std::string& pointer, std::string_view what, float at_m,
+                        float route_m) {
+    if (at_m > route_m) {
+      ctx_.Error(pointer, std::string(what) + " at " + Number(at_m) +
+                              " m lies beyond the route end at " + Number(route_m) + " m");
+    }
+  }
+
+  void CheckEvents(const RouteGeometry& geometry) {
+    const float route_m = geometry.Length_m();
+    if (level_.speed_limits.empty()) {
+      ctx_.Error("/events",
+                 "no speed limit: the train keeps the start limit of 10 until it meets "
+                 "one, so place one within the first " +
+                     Number(kFirstSpeedLimitWithin_m) + " m");
+    } else if (level_.speed_limits.front().at_m > kFirstSpeedLimitWithin_m) {
+      ctx_.Error(sources_.speed_limits.front() + "/at_m",
+                 "the first speed limit is at " + Number(level_.speed_limits.front().at_m) +
+                     " m; the train keeps its start limit of 10 until it meets one, so it "
+                     "must be within the first " +
+                     Number(kFirstSpeedLimitWithin_m) + " m");
+    }
+    for (size_t i = 0; i < level_.speed_limits.size(); ++i)
+      CheckWithinRoute(sources_.speed_limits[i] + "/at_m", "the speed limit",
+                       level_.speed_limits[i].at_m, route_m);
+
+    if (level_.stations.empty()) ctx_.Error("/events", "a level needs at least one station");
+    for (size_t i = 0; i < level_.stations.size(); ++i) {
+      const StationEvent& s = level_.stations[i];
+      const std::string at = sources_.stations[i] + "/at_m";
+      if (s.SideTriggerAt_m() < 0.0f) {
+        ctx_.Error(at, "its platform-side trigger, " + Number(s.side_trigger_before_m) +
+                           " m before the zone, would be at " + Number(s.SideTriggerAt_m()) +
+                           " m, before the route start; move the station on or lower "
+                           "side_trigger_before_m");
+      }
+      CheckWithinRoute(at, "the stop zone's end", s.ZoneEnd_m(), route_m);
+      if (s.road_blocker && s.ZoneEnd_m() <= route_m)
+        CheckWithinRoute(at, "the road blocker", s.BlockerAt_m(), route_m);
+      if (i > 0 && s.SideTriggerAt_m() <= level_.stations[i - 1].End_m()) {
+        const StationEvent& p = level_.stations[i - 1];
+        ctx_.Error(at, "overlaps the station at " + sources_.stations[i - 1] +
+                           ": that one reaches to " + Number(p.End_m()) +
+                           " m, this one starts at " + Number(s.SideTriggerAt_m()) +
+                           " m with its platform-side trigger");
+      }
+    }
+
+    for (size_t i = 0; i < level_.camera_zones.size(); ++i) {
+      const CameraZoneEvent& z = level_.camera_zones[i];
+      const std::string at = sources_.camera_zones[i] + "/at_m";
+      CheckWithinRoute(at, "the camera zone's end", z.at_m + z.length_m, route_m);
+      if (i > 0) {
+        const CameraZoneEvent& p = level_.camera_zones[i - 1];
+        if (z.at_m < p.at_m + p.length_m) {
+          ctx_.Error(at, "overlaps the camera zone at " + sources_.camera_zones[i - 1] +
+                             ", which ends at " + Number(p.at_m + p.length_m) + " m");
+        }
+      }
+      // The camera finds each bridge anchor by its name, so a level has one of each.
+      for (size_t j = 0; j < i; ++j) {
+        if (IsBridgeView(z.mode) && level_.camera_zones[j].mode == z.mode) {
+          ctx_.Error(sources_.camera_zones[i] + "/camera_zone/mode",
+                     "a level has one " + Quoted(game::EnumName(z.mode)) +
+                         " viewpoint, already used by the zone at " + sources_.camera_zones[j]);
+          break;
+        }
+      }
+    }
+
+    const size_t served = std::min<size_t>(level_.stations.size(),
+                                           static_cast<size_t>(level_.level_data.mi_NoOfStops));
+    for (size_t i = 0; i < level_.obstacles.size(); ++i) {
+      const ObstacleEvent& o = level_.obstacles[i];
+      CheckWithinRoute(sources_.obstacles[i] + "/at_m", "the obstacle", o.at_m, route_m);
+      const bool on_track = std::abs(o.offset_m) < o.size_m.x / 2 + kTrainHalfWidth_m;
+      if (on_track && served > 0 && o.at_m < level_.stations[served - 1].ZoneEnd_m()) {
+        ctx_.Error(sources_.obstacles[i] + "/obstacle",
+                   "stands on the track at " + Number(o.at_m) +
+                       " m, before the last station, so the level could not be completed; "
+                       "move it beside the track with offset_m or past the last station");
+      }
+    }
+  }
+
+  void CheckLevelData() {
+    LevelDataFields& data = level_.level_data;
+    const auto stations = static_cast<int32_t>(level_.stations.size());
+    if (stations == 0) return;
+    if (!stops_given_) data.mi_NoOfStops = stations;
+    const int32_t stops = data.mi_NoOfStops;
+    if (stops > stations) {
+      ctx_.Error(
+          "/level_data/mi_NoOfStops",
+          "asks for " + Count(stops, "stop") + " but the route has " + Count(stations, "station"));
+    } else if (stops < stations) {
+      ctx_.Warning("/level_data/mi_NoOfStops",
+                   "the level completes after " + std::to_string(stops) + " of its " +
+                       Count(stations, "station") + "; the others are never served");
+    }
+    const auto times = static_cast<int32_t>(data.mf_TimeInSec.size());
+    if (times < stops) {
+      ctx_.Error("/level_data/mf_TimeInSec",
+                 "has " + Count(times, "segment time") + " for " + Count(stops, "stop") +
+                     "; each stop needs the time of the segment that leads to it");
+    } else if (times > stops) {
+      ctx_.Warning("/level_data/mf_TimeInSec", "has " + Count(times, "segment time") + " for " +
+                                                   Count(stops, "stop") +
+                                                   "; the extra ones are unused");
+    }
+  }
+
+  void FillViewpoints(const RouteGeometry& geometry) {
+    const Vec3 start_eye = geometry.PoseAt(0.0f).position + kUp * kTrainEyeHeight_m;
+    const auto automatic = AutoTourViewpoints(geometry, level_.stations.front());
+    for (size_t i = 0; i < level_.tour.size(); ++i) {
+      const auto& written = tour_.views[i];
+      level_.tour[i] =
+          written ? CameraViewpoint{written->position, written->look_at.value_or(start_eye)}
+                  : automatic[i];
+    }
+    for (size_t i = 0; i < level_.camera_zones.size(); ++i) {
+      CameraZoneEvent& zone = level_.camera_zones[i];
+      if (!IsBridgeView(zone.mode)) continue;
+      const CameraViewpoint placed = AutoZoneViewpoint(geometry, zone);
+      if (!zone.viewpoint) {
+        zone.viewpoint = placed;
+      } else if (!sources_.zone_look_at_given[i]) {
+        zone.viewpoint->look_at = placed.look_at;
+      }
+    }
+  }
+
+  Context& ctx_;
+  LevelDefinition& level_;
+  EventSources sources_;
+  WrittenTour tour_;
+  bool stops_given_ = false;
+};
+
+JsonTextPlace PlaceOfByte(std::string_view text, size_t byte) {
+  // The parser counts the characters read, the faulty one included.
+  const size_t end = std::min(byte, text.size());
+  JsonTextPlace place{1, 0};
+  size_t line_start = 0;
+  for (size_t i = 0; i < end; ++i) {
+    if (text[i] == '\n') {
+      ++place.line;
+      line_start = i + 1;
+    }
+  }
+  place.column = static_cast<int>(end - line_start);
+  return place;
+}
+
+std::string TooLarge() {
+  return "the file is larger than " + std::to_string(kMaxLevelFileBytes >> 20) + " MiB";
+}
+
+LevelIssue SyntaxIssue(std::string_view source, JsonTextPlace place, std::string message) {
+  LevelIssue issue;
+  issue.source = std::string(source);
+  issue.line = place.line;
+  issue.column = place.column;
+  issue.message = std::move(message);
+  return issue;
+}
+
+// The parser's own wording without its exception prefix and position.
+std::string ParserMessage(const std::exception& e) {
+  std::string what = e.what();
+  if (const size_t bracket = what.find("] "); bracket != std::string::npos)
+    what.erase(0, bracket + 2);
+  if (what.rfind("parse error", 0) == 0) {
+    if (const size_t colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
+  }
+  return what;
+}
+
+void Parse(std::string_view text, std::string_view source, LevelLoadResult& result) {
+  if (text.size() > kMaxLevelFileBytes) {
+    result.errors.push_back(SyntaxIssue(source, {}, TooLarge()));
+    return;
+  }
+  if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+    result.errors.push_back(SyntaxIssue(source, {}, "the file is empty"));
+    return;
+  }
+  const JsonTextMap map = MapJsonText(text, kMaxLevelFileDepth);
+  if (map.too_deep.line > 0) {
+    result.errors.push_back(
+        SyntaxIssue(source, map.too_deep,
+                    "nested deeper than " + std::to_string(kMaxLevelFileDepth) + " levels"));
+    return;
+  }
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    result.errors.push_back(SyntaxIssue(source, PlaceOfByte(text, e.byte), ParserMessage(e)));
+    return;
+  } catch (const json::out_of_range& e) {
+    // A number too large for a double; find it to name its place.
+    const std::string message = ParserMessage(e);
+    const size_t open = message.find('\'');
+    const size_t close = message.rfind('\'');
+    JsonTextPlace place;
+    if (open != std::string::npos && close > open + 1) {
+      const size_t at = text.find(message.substr(open + 1, close - open - 1));
+      if (at != std::string_view::npos) place = PlaceOfByte(text, at + 1);
+    }
+    result.errors.push_back(SyntaxIssue(source, place, message));
+    return;
+  }
+  Context ctx(std::string(source), map, result);
+  for (const auto& [pointer, line] : map.duplicate_keys)
+    ctx.Error(pointer, "this key appears twice in the same object");
+  LevelDefinition level;
+  LevelReader(ctx, level).ReadDocument(doc);
+  if (result.errors.empty()) result.level = std::move(level);
+}
+
+}  // namespace
+
+std::string LevelIssue::Text() const {
+  std::string out = source;
+  if (line > 0) out += ":" + std::to_string(line);
+  if (line > 0 && column > 0) out += ":" + std::to_string(column);
+  out += ": ";
+  if (severity == IssueSeverity::kWarning) out += "warning: ";
+  if (!pointer.empty()) out += pointer + ": ";
+  return out + message;
+}
+
+LevelLoadResult ParseLevel(std::string_view text, std::string_view source_name) {
+  LevelLoadResult result;
+  try {
+    Parse(text, source_name, result);
+  } catch (const std::exception& e) {
+    result.level.reset();
+    result.errors.push_back(
+        SyntaxIssue(source_name, {}, std::string("could not be read: ") + e.what()));
+  }
+  return result;
+}
+
+LevelLoadResult LoadLevelFile(const std::filesystem::path& path) {
+  LevelLoadResult result;
+  const std::string source = path.string();
+  try {
+    std::error_code ec;
+    const bool regular = std::filesystem::is_regular_file(path, ec);
+    const uintmax_t size = regular ? std::filesystem::file_size(path, ec) : 0;
+    std::ifstream in;
+    if (regular && !ec) in.open(path, std::ios::binary);
+    if (!in.is_open() || !in) {
+      result.errors.push_back(SyntaxIssue(source, {}, "cannot open the file"));
+    } else if (size > kMaxLevelFileBytes) {
+      result.errors.push_back(SyntaxIssue(source, {}, TooLarge()));
+    } else {
+      std::string text(static_cast<size_t>(size), '\0');
+      in.read(text.data(), static_cast<std::streamsize>(text.size()));
+      text.resize(static_cast<size_t>(in.gcount()));
+      result = ParseLevel(text, source);
+    }
+  } catch (const std::exception& e) {
+    result.level.reset();
+    result.errors.push_back(SyntaxIssue(source, {}, std::string("could not be read: ") + e.what()));
+  }
+  for (const LevelIssue& issue : result.errors)
+    LogError(issue.Text());
+  for (const LevelIssue& issue : result.warnings)
+    LogWarning(issue.Text());
+  return result;
+}
+
+}  // namespace sw

@@ -1,0 +1,53 @@
+#pragma once
+// Reads a level file (format "steelway-level", version 1, described in docs/level-format.md)
+// into a LevelDefinition with every default filled in. Never throws and never crashes, whatever
+// the input: each fault comes back as an issue that names the file, the line where known, the
+// JSON pointer of the place and the fault. The definition is present exactly when there is no
+// error; warnings point at things that load but are probably not what the author meant.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/level/level_definition.h"
+
+namespace sw {
+
+inline constexpr int kLevelFormatVersion = 1;
+inline constexpr int kLastLevelNumber = 50;
+// The train's limit is 10 from "TrainPos" until it meets a speed limit, so one must come soon.
+inline constexpr float kFirstSpeedLimitWithin_m = 100.0f;
+// Limits that keep any file cheap to load and build.
+inline constexpr size_t kMaxLevelFileBytes = 4 << 20;
+inline constexpr int kMaxLevelFileDepth = 32;
+inline constexpr float kMaxRouteLength_m = 100000.0f;
+
+enum class IssueSeverity { kError, kWarning };
+
+struct LevelIssue {
+  IssueSeverity severity = IssueSeverity::kError;
+  std::string source;   // the file name as given
+  int line = 0;         // 0: unknown
+  int column = 0;       // 0: unknown; given for syntax errors
+  std::string pointer;  // JSON pointer of the place, e.g. "/events/3/station/side"
+  std::string message;
+
+  // "level2.json:14: /events/3/station/side: expected "left" or "right", got "up"", with
+  // "warning: " before the pointer for a warning.
+  std::string Text() const;
+};
+
+struct LevelLoadResult {
+  std::optional<LevelDefinition> level;  // set exactly when `errors` is empty
+  std::vector<LevelIssue> errors;        // as found, at most 100 (the last one says so)
+  std::vector<LevelIssue> warnings;
+};
+
+LevelLoadResult ParseLevel(std::string_view text, std::string_view source_name);
+// Reads the file and parses it, naming it by `path` as given; also writes every error and
+// warning to the log.
+LevelLoadResult LoadLevelFile(const std::filesystem::path& path);
+
+}  // namespace sw
