@@ -20,7 +20,9 @@ Engine::Engine()
       store_(std::make_unique<MemoryStore>()),
       services_(std::make_unique<Services>()),
       persistent_(std::make_unique<Scene>(*this, "Persistent")),
-      active_(std::make_unique<Scene>(*this, "")) {}
+      active_(std::make_unique<Scene>(*this, "")) {
+  audio_->SetClock(&clock_);
+}
 
 Engine::~Engine() {
   // Scenes first: their destroy hooks may still reach every subsystem.
@@ -91,6 +93,7 @@ void Engine::SwitchTo(std::unique_ptr<Scene> scene) {
   active_ = std::move(scene);
   old.reset();
   active_->EndBatch();
+  if (scene_listener_) scene_listener_(*active_);
 }
 
 void Engine::CarryOutSceneChange() {

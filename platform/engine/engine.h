@@ -77,6 +77,10 @@ class Engine {
   void RunFrame(float unscaled_delta_s);
   // Called at the end of each frame to draw it.
   void SetDrawCallback(std::function<void(Engine&)> draw) { draw_ = std::move(draw); }
+  // Called each time a scene has been switched to, after its create hooks.
+  void SetSceneListener(std::function<void(const Scene&)> listener) {
+    scene_listener_ = std::move(listener);
+  }
 
  private:
   void CarryOutSceneChange();
@@ -104,6 +108,7 @@ class Engine {
   std::shared_ptr<SceneLoadOperation> pending_async_;
   std::unique_ptr<Scene> staged_;
   std::function<void(Engine&)> draw_;
+  std::function<void(const Scene&)> scene_listener_;
 };
 
 }  // namespace sw
