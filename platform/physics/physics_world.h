@@ -1,18 +1,175 @@
 #pragma once
-// Placeholder until the rail physics lands: the engine's entry point for one physics step.
+// The physics of one engine: bodies, colliders, track and rail consists register here from
+// their enable hooks. Step runs once per physics step, after the components' step hooks:
+//   1. colliders enabled or changed since the last step are filed into the broadphase;
+//   2. kinematic bodies get the velocity of their movement since the last step;
+//   3. each rail consist drives, stops at buffers and track ends, and places its cars;
+//   4. free bodies move under gravity and land on the ground;
+//   5. accumulated forces and torques are cleared;
+//   6. overlaps are found and compared with the last step's: trigger enter and exit (a
+//      collider with a body against a trigger) and contact enter (two solid colliders, at least
+//      one with a body; touching within kContactSkin_m counts);
+//   7. the events are delivered, first those queued since the last step (a collider switched
+//      off while inside a trigger gets its exit here; one destroyed gets it as it is removed).
+// Colliders of one body, or of bodies of one consist, never meet. Track colliders take part in
+// nothing but the track's solidity. Units: SI (m, s, kg, N, N m).
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/core/ref.h"
+#include "platform/physics/box_geometry.h"
+#include "platform/physics/physics_events.h"
+#include "platform/physics/static_grid.h"
+#include "platform/physics/track_index.h"
 
 namespace sw {
 
 class Engine;
+class Body;
+class Collider;
+class RailConsist;
+class SceneObject;
+class TrackSegment;
+
+inline constexpr uint32_t kAllLayers = 0xffffffffu;
+
+struct PhysicsSettings {
+  Vec3 gravity_mps2{0.0f, -9.81f, 0.0f};
+  // Rolling resistance of a consist, as a fraction of its weight.
+  float rolling_resistance = 0.001f;
+  // Ground under a free body with no track within track_ground_radius_m.
+  float ground_height_m = 0.0f;
+  float track_ground_radius_m = 10.0f;
+  float ground_friction = 0.6f;
+  float ground_restitution = 0.2f;
+};
+
+struct RayHit {
+  Collider* collider = nullptr;  // good until objects are removed at the end of the frame
+  SceneObject* object = nullptr;
+  Vec3 point{0.0f};
+  Vec3 normal{0.0f};
+  float distance_m = 0.0f;
+};
 
 class PhysicsWorld {
  public:
-  explicit PhysicsWorld(Engine& engine) : engine_(&engine) {}
+  // Boxes this close count as touching for contacts.
+  static constexpr float kContactSkin_m = 0.01f;
+  // A consist end that overlaps something by more than this is already past it.
+  static constexpr float kSweepTolerance_m = 1e-3f;
+
+  explicit PhysicsWorld(Engine& engine);
+  PhysicsWorld(const PhysicsWorld&) = delete;
+  PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+  ~PhysicsWorld();
+
   // Integrates one step of `step_s` seconds and reports trigger and contact events.
   void Step(float step_s);
 
+  // The nearest enabled collider the ray enters within `max_distance_m` whose object's layer
+  // is in `layer_mask`; triggers count unless `include_triggers` is false.
+  std::optional<RayHit> Raycast(const Ray& ray, float max_distance_m,
+                                uint32_t layer_mask = kAllLayers, bool include_triggers = true);
+
+  PhysicsSettings& Settings() { return settings_; }
+  const PhysicsSettings& Settings() const { return settings_; }
+  // The nearest track point within `radius_m`.
+  std::optional<TrackLocation> NearestTrack(Vec3 position, float radius_m);
+
+  // The registered body a collider moves with: the first on its object or its parents.
+  Body* BodyOf(const Collider& collider) const;
+
+  // Component side: registration from enable and disable hooks, and changes.
+  void AddBody(Body& body);
+  void RemoveBody(Body& body);
+  void AddCollider(Collider& collider);
+  void RemoveCollider(Collider& collider);
+  // The collider's box or kind changed; `ends_pairs`: its current pairs end now.
+  void RefileCollider(Collider& collider, bool ends_pairs);
+  // The collider is about to be freed: deliver or drop the events still naming it.
+  void ForgetCollider(Collider& collider);
+  void AddConsist(RailConsist& consist);
+  void RemoveConsist(RailConsist& consist);
+  void AddTrack(TrackSegment& segment);
+  void RemoveTrack(TrackSegment& segment);
+  void TrackChanged() { tracks_.MarkChanged(); }
+
+  // Consist side: how far (m, up to distance_m) the colliders of `movers` can go along
+  // `direction` before touching a solid collider that is not part of `consist`.
+  std::optional<float> SweepBodies(const std::vector<Body*>& movers, Vec3 direction,
+                                   float distance_m, const RailConsist& consist);
+
  private:
+  struct Proxy {
+    Ref<Collider> collider;
+    Ref<Body> body;
+    OrientedBox box;
+    Aabb bounds;
+    uint64_t key = 0;    // the collider's id, unique for its lifetime
+    uint64_t group = 0;  // what it moves with (consist, carrier or body); 0 when static
+    bool used = false;
+    bool pending = false;
+    bool in_grid = false;
+    bool dynamic = false;
+    bool trigger = false;
+    bool track = false;
+  };
+  // Two colliders found touching in this step, a before b by key.
+  struct Touch {
+    uint64_t first = 0;
+    uint64_t second = 0;
+    int proxy_a = -1;
+    int proxy_b = -1;
+    bool trigger = false;
+    bool operator<(const Touch& other) const {
+      return first != other.first ? first < other.first : second < other.second;
+    }
+  };
+  // A pair touching since an earlier step, with the receivers told when it began.
+  struct Pair {
+    uint64_t first = 0;
+    uint64_t second = 0;
+    bool trigger = false;
+    Ref<Collider> a;
+    Ref<Collider> b;
+    Ref<SceneObject> receivers_a[2];
+    Ref<SceneObject> receivers_b[2];
+  };
+
+  void Sync();
+  void File(int index);
+  void Unfile(int index);
+  void ResolveBodiesUnder(SceneObject& object);
+  void EndPairsOf(int index);
+  void DeriveKinematic(Body& body, double now_s, float step_s);
+  void StepBodies(float step_s);
+  void FindPairs();
+  void TestPair(int p, int q);
+  uint64_t GroupOf(const Body& body) const;
+  static PhysicsEvent EventOf(PhysicsEventKind kind, const Pair& pair);
+  void AddReceivers(const Proxy& proxy, Ref<SceneObject> (&receivers)[2]) const;
+  std::vector<OrientedBox> BoxesOf(const Body& body) const;
+  static Vec3 ImpactVelocity(const Proxy& proxy);
+
   Engine* engine_;
+  PhysicsSettings settings_;
+  std::vector<Ref<Body>> bodies_;
+  std::vector<Ref<RailConsist>> consists_;
+  std::vector<Proxy> proxies_;
+  std::vector<int> free_proxies_;
+  std::vector<int> pending_;
+  std::vector<int> dynamic_;
+  std::vector<int> by_group_;  // dynamic_ sorted by group, for each step
+  StaticGrid grid_;
+  TrackIndex tracks_;
+  std::vector<Pair> pairs_;  // touching after the last step, by key
+  std::vector<Pair> next_pairs_;
+  std::vector<Touch> touches_;
+  EventQueue events_;
 };
 
 }  // namespace sw

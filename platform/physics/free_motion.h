@@ -1,0 +1,30 @@
+#pragma once
+// One physics step of a free body: gravity, its forces and torques, drag, constraints, the
+// angular speed cap, and landing on a level ground plane with friction and restitution
+// (sequential impulses at the corners of its boxes below the ground). A body that stays
+// nearly still on the ground for kRestSteps steps goes to sleep until something wakes it.
+
+#include <vector>
+
+#include "platform/physics/box_geometry.h"
+
+namespace sw {
+
+class Body;
+struct PhysicsSettings;
+
+class FreeMotion {
+ public:
+  static constexpr float kRestSpeed_mps = 0.05f;
+  static constexpr float kRestSpin_rad_s = 0.05f;
+  static constexpr int kRestSteps = 25;
+  // Slower impacts do not bounce, so resting contact stays quiet.
+  static constexpr float kBounceSpeed_mps = 0.5f;
+
+  // Centre of mass and moments of inertia from the body's solid boxes (world, current pose).
+  static void Prepare(Body& body, const std::vector<OrientedBox>& boxes);
+  static void Step(Body& body, const std::vector<OrientedBox>& boxes,
+                   const PhysicsSettings& settings, float step_s);
+};
+
+}  // namespace sw
