@@ -35,7 +35,13 @@ void Component::SetEnabled(bool enabled) {
 }
 
 bool Component::IsActiveAndEnabled() const {
-  return enabled_ && !destroy_pending_ && object_ && object_->IsActiveInHierarchy();
+  return enabled_ && !destroy_pending_ && object_ && object_->IsActiveInHierarchy() &&
+         !object_->IsDestroyed();
+}
+
+void Component::MarkHookUnused(RepeatingHook hook) {
+  unused_hooks_ |= hook;
+  if (object_) object_->GetScene().hook_lists_dirty_ = true;
 }
 
 void Component::Destroy() {

@@ -58,25 +58,34 @@ class Component : public Tracked {
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
 
-  // Hooks. Each is optional.
+  // Hooks. Each is optional. The engine calls the per-step and per-frame hooks only on
+  // components that override them: the base versions note that they are not used, so an
+  // override must not call them.
   virtual void OnCreate() {}
   virtual void OnEnable() {}
   virtual void OnDisable() {}
   virtual void OnStart() {}
-  virtual void OnStep() {}
-  virtual void OnUpdate() {}
-  virtual void OnLateUpdate() {}
+  virtual void OnStep() { MarkHookUnused(kStepHook); }
+  virtual void OnUpdate() { MarkHookUnused(kUpdateHook); }
+  virtual void OnLateUpdate() { MarkHookUnused(kLateUpdateHook); }
   virtual void OnTriggerEnter(Collider& /*other*/) {}
   virtual void OnTriggerExit(Collider& /*other*/) {}
   virtual void OnContact(const Contact& /*contact*/) {}
   virtual void OnDestroy() {}
+
+  // The repeating hooks, as bits.
+  enum RepeatingHook : uint8_t { kStepHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
+  bool UsesHook(RepeatingHook hook) const { return (unused_hooks_ & hook) == 0; }
 
  private:
   friend class SceneObject;
   friend class Scene;
   friend class Engine;
 
+  void MarkHookUnused(RepeatingHook hook);
+
   SceneObject* object_ = nullptr;
+  uint8_t unused_hooks_ = 0;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

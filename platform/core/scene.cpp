@@ -83,6 +83,7 @@ SceneObject& Scene::CopyTree(const SceneObject& original, SceneObject* parent,
     auto clone = c->Clone();
     clone->object_ = &ref;
     ref.components_.push_back(std::move(clone));
+    hook_lists_dirty_ = true;
   }
   for (const SceneObject* child : original.children_) {
     if (!child->destroy_pending_) CopyTree(*child, &ref, map);
@@ -177,6 +178,7 @@ void Scene::ActivateComponent(Component& component) {
       component.object_->active_in_hierarchy_) {
     component.on_enable_called_ = true;
     component.OnEnable();
+    if (!component.started_) pending_starts_.emplace_back(&component);
   }
 }
 
@@ -193,9 +195,35 @@ void Scene::DestroyComponent(Component& component) {
   if (component.created_) component.OnDestroy();
 }
 
+const std::vector<Component*>& Scene::HookList(Component::RepeatingHook hook) {
+  if (hook_lists_dirty_) {
+    hook_lists_dirty_ = false;
+    step_list_.clear();
+    update_list_.clear();
+    late_update_list_.clear();
+    for (const auto& object : objects_) {
+      for (const auto& c : object->components_) {
+        if (c->UsesHook(Component::kStepHook)) step_list_.push_back(c.get());
+        if (c->UsesHook(Component::kUpdateHook)) update_list_.push_back(c.get());
+        if (c->UsesHook(Component::kLateUpdateHook)) late_update_list_.push_back(c.get());
+      }
+    }
+  }
+  switch (hook) {
+    case Component::kStepHook:
+      return step_list_;
+    case Component::kUpdateHook:
+      return update_list_;
+    case Component::kLateUpdateHook:
+      break;
+  }
+  return late_update_list_;
+}
+
 void Scene::RemoveDestroyed() {
   if (!removals_pending_) return;
   removals_pending_ = false;
+  hook_lists_dirty_ = true;
   // Hooks first, while every object is still in place, then free.
   for (size_t i = 0; i < objects_.size(); ++i) {
     SceneObject& object = *objects_[i];
@@ -242,6 +270,8 @@ void Scene::MoveTo(SceneObject& root, Scene& target) {
     objects_.erase(it);
   }
   if (removals_pending_) target.removals_pending_ = true;
+  hook_lists_dirty_ = true;
+  target.hook_lists_dirty_ = true;
 }
 
 }  // namespace sw

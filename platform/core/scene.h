@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "platform/core/scene_object.h"
@@ -51,6 +52,12 @@ class Scene {
   bool InBatch() const { return batch_depth_ > 0; }
 
   // Engine side.
+  // Components that use a repeating hook, in hook order (objects by creation, then component
+  // order); rebuilt when components come or go. Entries stay valid until RemoveDestroyed.
+  const std::vector<Component*>& HookList(Component::RepeatingHook hook);
+  // Components enabled since the last call that have not started, in the order they were
+  // enabled.
+  std::vector<Ref<Component>> TakePendingStarts() { return std::exchange(pending_starts_, {}); }
   void RemoveDestroyed();
   bool HasPendingRemovals() const { return removals_pending_; }
   // Moves `root` and its subtree into `target` (persistence across scene changes).
@@ -76,6 +83,9 @@ class Scene {
   int batch_depth_ = 0;
   std::vector<Ref<SceneObject>> batch_;
   bool removals_pending_ = false;
+  bool hook_lists_dirty_ = true;
+  std::vector<Component*> step_list_, update_list_, late_update_list_;
+  std::vector<Ref<Component>> pending_starts_;
 };
 
 }  // namespace sw

@@ -197,6 +197,7 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   component->object_ = this;
   components_.push_back(std::move(component));
+  scene_->hook_lists_dirty_ = true;
   if (active_in_hierarchy_ && !scene_->InBatch() && !destroy_pending_) {
     scene_->ActivateComponent(*components_.back());
   }

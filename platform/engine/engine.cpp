@@ -142,33 +142,29 @@ SceneObject& Engine::Instantiate(const SceneObject& original, Vec3 position, Qua
 }
 
 template <class Hook>
-void Engine::ForEachStarted(Hook hook) {
+void Engine::ForEachStarted(Component::RepeatingHook which, Hook hook) {
   for (Scene* scene : {persistent_.get(), active_.get()}) {
-    // Objects made by a hook join in the next frame: walk only those there now.
-    const size_t object_count = scene->Objects().size();
-    for (size_t i = 0; i < object_count && i < scene->Objects().size(); ++i) {
-      SceneObject& object = *scene->Objects()[i];
-      if (!object.IsActiveInHierarchy() || object.IsDestroyed()) continue;
-      const size_t component_count = object.Components().size();
-      for (size_t k = 0; k < component_count && k < object.Components().size(); ++k) {
-        Component& c = *object.Components()[k];
-        if (c.IsStarted() && c.IsActiveAndEnabled()) hook(c);
-        if (!object.IsActiveInHierarchy()) break;
-      }
+    // Components added by a hook join in the next frame: the list is rebuilt only at the start
+    // of a pass, and its entries live until destroyed objects are removed at the end of the frame.
+    const std::vector<Component*>& components = scene->HookList(which);
+    for (Component* c : components) {
+      if (c->IsStarted() && c->IsActiveAndEnabled() && c->UsesHook(which)) hook(*c);
     }
   }
 }
 
 void Engine::RunStartHooks() {
   for (Scene* scene : {persistent_.get(), active_.get()}) {
-    for (size_t i = 0; i < scene->Objects().size(); ++i) {
-      SceneObject& object = *scene->Objects()[i];
-      if (!object.IsActiveInHierarchy() || object.IsDestroyed()) continue;
-      for (size_t k = 0; k < object.Components().size(); ++k) {
-        Component& c = *object.Components()[k];
-        if (c.started_ || !c.created_ || !c.on_enable_called_ || c.destroy_pending_) continue;
-        c.started_ = true;
-        c.OnStart();
+    // A start hook may enable more components; they start in this phase too.
+    for (auto pending = scene->TakePendingStarts(); !pending.empty();
+         pending = scene->TakePendingStarts()) {
+      for (const Ref<Component>& ref : pending) {
+        Component* c = ref.Get();
+        if (!c || c->started_ || !c->created_ || !c->on_enable_called_ || c->destroy_pending_) {
+          continue;
+        }
+        c->started_ = true;
+        c->OnStart();
       }
     }
   }
@@ -191,14 +187,14 @@ void Engine::RunFrame(float unscaled_delta_s) {
   // 4. Physics, in whole steps of game time.
   for (int i = 0; i < steps; ++i) {
     clock_.BeginStep();
-    ForEachStarted([](Component& c) { c.OnStep(); });
+    ForEachStarted(Component::kStepHook, [](Component& c) { c.OnStep(); });
     physics_->Step(Clock::kPhysicsStep_s);
     routines_.ResumeStep();
     clock_.EndStep();
   }
 
   // 5. Update hooks.
-  ForEachStarted([](Component& c) { c.OnUpdate(); });
+  ForEachStarted(Component::kUpdateHook, [](Component& c) { c.OnUpdate(); });
 
   // 6. Timed calls and routines that are due.
   calls_.Fire(clock_.GameTime());
@@ -208,7 +204,7 @@ void Engine::RunFrame(float unscaled_delta_s) {
   tweens_->Advance(clock_.DeltaTime(), clock_.UnscaledDeltaTime());
 
   // 8. Late-update hooks.
-  ForEachStarted([](Component& c) { c.OnLateUpdate(); });
+  ForEachStarted(Component::kLateUpdateHook, [](Component& c) { c.OnLateUpdate(); });
 
   // 9. Removal of destroyed objects, drawing, audio.
   persistent_->RemoveDestroyed();

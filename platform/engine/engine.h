@@ -87,7 +87,7 @@ class Engine {
   void SwitchTo(std::unique_ptr<Scene> scene);
   std::unique_ptr<Scene> Build(const std::string& name);
   template <class Hook>
-  void ForEachStarted(Hook hook);
+  void ForEachStarted(Component::RepeatingHook which, Hook hook);
   void RunStartHooks();
 
   Clock clock_;
