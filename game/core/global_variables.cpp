@@ -98,6 +98,7 @@ void ForEachGlobalField(const std::function<void(std::string_view, GlobalFieldRe
   STEELWAY_GLOBAL(iRequiredCoinsForLevel41);
   STEELWAY_GLOBAL(iRequiredCoinsForLevel46);
   STEELWAY_GLOBAL(popupRaised);
+  STEELWAY_GLOBAL(mInsTrigger);
 #undef STEELWAY_GLOBAL
 }
 

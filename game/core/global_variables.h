@@ -64,6 +64,8 @@ struct GlobalVariables {
   static inline int32_t iRequiredCoinsForLevel41 = 300000;
   static inline int32_t iRequiredCoinsForLevel46 = 350000;
   static inline std::string popupRaised = "popupRaised";
+  // Which tutorial volume raised the current card; the speed card picks its shorter text by it.
+  static inline e_INSTRUCTION_TRIGGER mInsTrigger = e_INSTRUCTION_TRIGGER::NoTrigger;
 
   // Coin price of train id 1..10; 0 for any other id.
   static int32_t TrainCost(int32_t train_id);
@@ -75,8 +77,9 @@ struct GlobalVariables {
 };
 
 // A view of one field for reports and scenario files: its name and a reference to it.
-using GlobalFieldRef = std::variant<int32_t*, std::string*, eGAME_STATE*, eCURRENT_SCENE*,
-                                    e_CAMERA_MODE*, eMENU_STATE*, e_INSTRUCTION_STATE*>;
+using GlobalFieldRef =
+    std::variant<int32_t*, std::string*, eGAME_STATE*, eCURRENT_SCENE*, e_CAMERA_MODE*,
+                 eMENU_STATE*, e_INSTRUCTION_STATE*, e_INSTRUCTION_TRIGGER*>;
 // Every field in declaration order.
 void ForEachGlobalField(const std::function<void(std::string_view, GlobalFieldRef)>& visit);
 

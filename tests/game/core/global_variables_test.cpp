@@ -31,10 +31,11 @@ TEST(GlobalVariables, GateTables) {
 TEST(GlobalVariables, FieldsAreListedInOrderWithTheirInitialValues) {
   std::vector<std::string> names;
   ForEachGlobalField([&](std::string_view name, GlobalFieldRef) { names.emplace_back(name); });
-  ASSERT_EQ(names.size(), 49u);
+  ASSERT_EQ(names.size(), 50u);
   EXPECT_EQ(names.front(), "mGameState");
   EXPECT_EQ(names[6], "sSceneToBeLoaded");
-  EXPECT_EQ(names.back(), "popupRaised");
+  EXPECT_EQ(names[48], "popupRaised");
+  EXPECT_EQ(names.back(), "mInsTrigger");
   EXPECT_EQ(GlobalVariables::sTotalUnlockedLevels, "UnloackedLevelsCount");
   EXPECT_EQ(GlobalVariables::sTotalCoinsAvaliable, "CoinsAvalaibleInGame");
   EXPECT_EQ(GlobalVariables::mInsSubState, e_INSTRUCTION_STATE::CameraFreeHandMode);

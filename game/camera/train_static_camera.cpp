@@ -1,0 +1,1 @@
+#include "game/camera/train_static_camera.h"

@@ -1,0 +1,43 @@
+#pragma once
+// The one gateway for platform service requests (more games, exit, score and achievement
+// submission, sign-in, sharing ...), created on first use as a persistent object. It keeps the
+// last request and tells OnServiceRequest about each one; no service is carried out yet, and no
+// result is ever delivered to the caller.
+
+#include <functional>
+#include <string>
+
+#include "game/core/enums.h"
+#include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace sw {
+class Engine;
+}
+
+namespace game {
+
+class ExternalInterfaceHandler : public sw::Behaviour<ExternalInterfaceHandler> {
+ public:
+  using ExternalInterfaceCallBack = std::function<void(eBUTTON_CALL_STATE, const std::string&)>;
+
+  static inline sw::Ref<ExternalInterfaceHandler> mInstance;
+  static inline std::function<void(eBUTTON_CALL_STATE kind, eADS_STATE ads,
+                                   eACHIEVEMENTS_STATE slot, std::string data)>
+      OnServiceRequest;
+
+  ExternalInterfaceCallBack OnInterfaceCallback;
+  eBUTTON_CALL_STATE mButtonState = eBUTTON_CALL_STATE::None;
+  std::string _status;
+
+  // The gateway; the first call makes the persistent object "ExternalInterfaceHandler".
+  static ExternalInterfaceHandler& Instance(sw::Engine& engine);
+
+  void OnExternalCallFromGame(eBUTTON_CALL_STATE kind, std::string data,
+                              ExternalInterfaceCallBack callback, eACHIEVEMENTS_STATE slot,
+                              eADS_STATE ads);
+  void OnReturn();
+  void OnAuthenticationSuccess();
+};
+
+}  // namespace game

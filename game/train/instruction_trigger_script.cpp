@@ -1,0 +1,1 @@
+#include "game/train/instruction_trigger_script.h"

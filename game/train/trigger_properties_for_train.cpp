@@ -1,0 +1,1 @@
+#include "game/train/trigger_properties_for_train.h"
