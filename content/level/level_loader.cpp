@@ -801,10 +801,11 @@ class LevelReader {
       CheckWithinRoute(sources_.obstacles[i] + "/at_m", "the obstacle", o.at_m, route_m);
       const bool on_track = std::abs(o.offset_m) < o.size_m.x / 2 + kTrainHalfWidth_m;
       if (on_track && served > 0 && o.at_m < level_.stations[served - 1].ZoneEnd_m()) {
-        ctx_.Error(sources_.obstacles[i] + "/obstacle",
-                   "stands on the track at " + Number(o.at_m) +
-                       " m, before the last station, so the level could not be completed; "
-                       "move it beside the track with offset_m or past the last station");
+        // A level no one can finish is still a fair level file (a crash course, a test).
+        ctx_.Warning(sources_.obstacles[i] + "/obstacle",
+                     "stands on the track at " + Number(o.at_m) +
+                         " m, before the last station, so the level cannot be completed; "
+                         "move it beside the track with offset_m or past the last station");
       }
     }
   }

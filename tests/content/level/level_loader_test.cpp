@@ -222,8 +222,6 @@ TEST(LevelLoader, MalformedFilesNameThePlaceAndTheFault) {
       {"speed limit beyond the end",
        InsertEvent(3, {{"at_m", 1200}, {"speed_limit", {{"limit", 30}}}}), "/events/3/at_m",
        "lies beyond the route end"},
-      {"obstacle blocks the way", InsertEvent(2, {{"at_m", 500}, {"obstacle", {{"kind", "box"}}}}),
-       "/events/2/obstacle", "stands on the track at 500 m, before the last station"},
       {"obstacle kind", InsertEvent(3, {{"at_m", 900}, {"obstacle", {{"kind", "tree"}}}}),
        "/events/3/obstacle/kind", "expected one of \"box\", \"rock\", \"car\", got \"tree\""},
       {"zero obstacle size",
@@ -301,6 +299,8 @@ TEST(LevelLoader, DoubtfulValuesLoadWithAWarning) {
                          {"mode", "smoothfollow3"},
                          {"viewpoint", {{"position", {5, 5, 5}}}}}}}),
        "/events/3/camera_zone/viewpoint", "do not use a viewpoint; it is ignored"},
+      {"obstacle blocks the way", InsertEvent(2, {{"at_m", 500}, {"obstacle", {{"kind", "box"}}}}),
+       "/events/2/obstacle", "stands on the track at 500 m, before the last station"},
   };
   for (const IssueCase& c : cases) {
     SCOPED_TRACE(c.name);

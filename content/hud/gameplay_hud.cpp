@@ -1,0 +1,141 @@
+#include "content/hud/gameplay_hud.h"
+
+#include <string>
+
+#include "content/hud/gameplay_bindings.h"
+#include "content/hud/gameplay_popups.h"
+#include "content/hud/hud_style.h"
+#include "content/hud/ui_elements.h"
+#include "game/gameplay/game_timer_handler.h"
+#include "platform/core/scene.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+
+namespace sw {
+namespace {
+
+using namespace hud_style;
+
+constexpr Vec2 kTopLeft{0.0f, 1.0f};
+constexpr Vec2 kTop{0.5f, 1.0f};
+constexpr Vec2 kTopRight{1.0f, 1.0f};
+constexpr Vec2 kBottomLeft{0.0f, 0.0f};
+constexpr Vec2 kBottom{0.5f, 0.0f};
+constexpr Vec2 kBottomRight{1.0f, 0.0f};
+
+constexpr float kMargin = 20.0f;
+constexpr Vec2 kSmallButton{88.0f, 88.0f};
+constexpr float kSmallButtonPitch = 100.0f;
+constexpr int kStarCount = 3;
+
+void AddDispatchedButton(Scene& scene, const char* name, SceneObject& parent, const UiPlace& place,
+                         const char* sprite) {
+  BindToGameplayDispatcher(AddButton(scene, name, parent, place, sprite, kControl));
+}
+
+// Pause, camera and lights along the top left.
+void BuildTopLeftButtons(Scene& scene, SceneObject& hud) {
+  const char* buttons[][2] = {
+      {"PauseButton", "icon_pause"}, {"CameraButton", "icon_camera"}, {"Light", "icon_light"}};
+  float x = kMargin;
+  for (const auto& [name, sprite] : buttons) {
+    AddDispatchedButton(scene, name, hud, PinnedAt(kTopLeft, {x, -kMargin}, kSmallButton), sprite);
+    x += kSmallButtonPitch;
+  }
+}
+
+// Timer, speed and speed limit, centred at the top.
+void BuildReadOuts(Scene& scene, SceneObject& hud) {
+  Image& timer_panel =
+      AddImage(scene, "TimerPanel", hud, PinnedAt(kTop, {-195.0f, -24.0f}, {150.0f, 64.0f}),
+               "rounded_panel", kPanel, false);
+  // The timer's text must be there when its component is created.
+  Text& timer = AddText(scene, "TimerText", timer_panel.Object(), Filling(), "00:00",
+                        {kLabelSize, kWhite, TextAlignment::kMiddleCenter});
+  timer.Object().AddComponent<game::GameTimerHandler>();
+
+  Image& speed_panel =
+      AddImage(scene, "SpeedPanel", hud, PinnedAt(kTop, {0.0f, -12.0f}, {210.0f, 96.0f}),
+               "rounded_panel", kPanel, false);
+  AddText(scene, "SpeedText", speed_panel.Object(), Filling(), "0",
+          {kReadOutSize, kWhite, TextAlignment::kMiddleCenter});
+
+  Image& sign =
+      AddImage(scene, "SpeedLimitSign", hud, PinnedAt(kTop, {160.0f, -16.0f}, {88.0f, 88.0f}),
+               "speed_limit_sign", kWhite, false);
+  AddText(scene, "MaxSpeedText", sign.Object(), Filling(14.0f), "10",
+          {kLabelSize, kInk, TextAlignment::kMiddleCenter});
+
+  // Shown by the reverse control while the train runs backwards.
+  AddImage(scene, "ReverseIndication", hud, PinnedAt(kTop, {0.0f, -116.0f}, {120.0f, 36.0f}),
+           "icon_reverse_indicator", kGold, false)
+      .Object()
+      .SetActive(false);
+}
+
+// XP counter and the three stars, top right. A star shows when its image is enabled.
+void BuildScore(Scene& scene, SceneObject& hud) {
+  Image& panel =
+      AddImage(scene, "XPPanel", hud, PinnedAt(kTopRight, {-kMargin, -kMargin}, {300.0f, 96.0f}),
+               "rounded_panel", kPanel, false);
+  SceneObject& score = panel.Object();
+  AddText(scene, "XPLabel", score, PinnedAt({0.0f, 1.0f}, {16.0f, -8.0f}, {110.0f, 28.0f}), "XP",
+          {kSmallSize, kGold, TextAlignment::kMiddleLeft});
+  AddText(scene, "XPGained", score, PinnedAt({0.0f, 0.0f}, {16.0f, 8.0f}, {120.0f, 52.0f}), "0",
+          {kLabelSize + 6.0f, kWhite, TextAlignment::kMiddleLeft});
+  for (int i = 0; i < kStarCount; ++i) {
+    const std::string number = std::to_string(i + 1);
+    const UiPlace place =
+        PinnedAt({1.0f, 0.5f}, {-14.0f - 54.0f * static_cast<float>(2 - i), 0.0f}, {52.0f, 52.0f});
+    AddImage(scene, "StarSlot" + number, score, place, "star_empty", kSlot, false);
+    AddImage(scene, "Star" + number, score, place, "star", kGold, false).SetEnabled(false);
+  }
+}
+
+void BuildThumbControls(Scene& scene, SceneObject& hud) {
+  AddDispatchedButton(scene, "Horn", hud, PinnedAt(kBottomLeft, {30.0f, 30.0f}, {150.0f, 150.0f}),
+                      "icon_horn");
+
+  SliderLook throttle_look;
+  throttle_look.fill_sprite = "slider_fill";
+  throttle_look.track_color = kPanel;
+  throttle_look.fill_color = kGo;
+  throttle_look.handle_overhang = 15.0f;
+  BindThrottlePress(AddSlider(scene, "Accelerometer", hud,
+                              PinnedAt(kBottomRight, {-30.0f, 60.0f}, {120.0f, 420.0f}),
+                              SliderDirection::kBottomToTop, 0.0f, 1.0f, 0.0f, throttle_look));
+
+  // Hold buttons: their press-and-hold component is added with the train controls.
+  AddImage(scene, "Break", hud, PinnedAt(kBottomRight, {-180.0f, 30.0f}, {150.0f, 150.0f}),
+           "icon_brake", kControl);
+  AddImage(scene, "Reverse", hud, PinnedAt(kBottomRight, {-180.0f, 200.0f}, {110.0f, 110.0f}),
+           "icon_reverse", kControl);
+
+  // Its track shows the two branch arrows.
+  SliderLook direction_look;
+  direction_look.track_sprite = "slider_track_junction";
+  direction_look.track_color = kPanel;
+  direction_look.handle_length = 70.0f;
+  direction_look.handle_overhang = 6.0f;
+  BindDirectionPress(AddSlider(scene, "DirectionChangeSlider", hud,
+                               PinnedAt(kBottom, {0.0f, 28.0f}, {360.0f, 72.0f}),
+                               SliderDirection::kLeftToRight, -1.0f, 1.0f, 0.0f, direction_look));
+}
+
+}  // namespace
+
+SceneObject& BuildGameplayHud(Scene& scene) {
+  SceneObject& hud = AddCanvas(scene, "GamePlayUICanvas", kHudSortOrder).Object();
+  BuildTopLeftButtons(scene, hud);
+  BuildReadOuts(scene, hud);
+  BuildScore(scene, hud);
+  BuildThumbControls(scene, hud);
+  // Mid-screen, where a warning rests before it floats up; its anchored position stays 0.
+  AddText(scene, "WarningText", hud,
+          {{0.5f, 0.55f}, {0.5f, 0.55f}, Vec2(0.5f), Vec2(0.0f), {800.0f, 80.0f}}, "",
+          {kTitleSize, kWhite, TextAlignment::kMiddleCenter});
+  BuildGameplayPopUps(scene, kPopUpSortOrder);
+  return hud;
+}
+
+}  // namespace sw

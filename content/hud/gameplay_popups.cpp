@@ -1,0 +1,127 @@
+#include "content/hud/gameplay_popups.h"
+
+#include <string>
+
+#include "content/hud/gameplay_bindings.h"
+#include "content/hud/hud_style.h"
+#include "content/hud/ui_elements.h"
+#include "platform/core/scene.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+
+namespace sw {
+namespace {
+
+using namespace hud_style;
+
+constexpr Vec2 kCentre{0.5f, 0.5f};
+constexpr Vec2 kCardTop{0.5f, 1.0f};
+constexpr Vec2 kCardBottom{0.5f, 0.0f};
+constexpr Vec2 kIconButton{110.0f, 110.0f};
+constexpr Vec2 kWideButton{220.0f, 100.0f};
+constexpr float kButtonRowY = 28.0f;
+
+// A hidden pop-up: its own canvas, a dimmer that keeps touches off what lies behind, and a card.
+// Returns the card.
+SceneObject& AddPopUp(Scene& scene, const std::string& name, int sort_order, Vec2 card_size) {
+  Canvas& canvas = AddCanvas(scene, name, sort_order);
+  canvas.SetEnabled(false);
+  SceneObject& root = canvas.Object();
+  AddImage(scene, name + "Dimmer", root, Filling(), "", kDimmer);
+  return AddImage(scene, name + "Card", root, PinnedAt(kCentre, Vec2(0.0f), card_size),
+                  "rounded_panel", kPopUpPanel)
+      .Object();
+}
+
+void AddTitle(Scene& scene, const char* name, SceneObject& card, const char* text, Vec4 color) {
+  AddText(scene, name, card, PinnedAt(kCardTop, {0.0f, -26.0f}, {600.0f, 60.0f}), text,
+          {kTitleSize, color, TextAlignment::kMiddleCenter});
+}
+
+void AddIconButton(Scene& scene, const char* name, SceneObject& card, float x, const char* sprite) {
+  BindToGameplayDispatcher(
+      AddButton(scene, name, card, PinnedAt(kCardBottom, {x, kButtonRowY}, kIconButton), sprite));
+}
+
+void AddWideButton(Scene& scene, const char* name, SceneObject& card, Vec2 anchor, Vec2 position,
+                   const char* label) {
+  Button& button =
+      AddButton(scene, name, card, PinnedAt(anchor, position, kWideButton), "rounded_button", kGo);
+  AddText(scene, std::string(name) + "Label", button.Object(), Filling(), label,
+          {kLabelSize + 4.0f, kWhite, TextAlignment::kMiddleCenter});
+  BindToGameplayDispatcher(button);
+}
+
+void BuildLevelComplete(Scene& scene, int sort_order) {
+  SceneObject& card = AddPopUp(scene, "LevelComplete", sort_order, {720.0f, 540.0f});
+  AddTitle(scene, "LC_Title", card, "LEVEL COMPLETE", kGold);
+  AddText(scene, "LC_LevelLabel", card, PinnedAt(kCardTop, {-50.0f, -92.0f}, {160.0f, 40.0f}),
+          "LEVEL", {kLabelSize, kWhite, TextAlignment::kMiddleRight});
+  AddText(scene, "LC_LevleNo", card, PinnedAt(kCardTop, {70.0f, -92.0f}, {80.0f, 40.0f}), "1",
+          {kLabelSize, kWhite, TextAlignment::kMiddleLeft});
+
+  for (int i = 0; i < 3; ++i) {
+    const std::string number = std::to_string(i + 1);
+    const bool middle = i == 1;
+    const float x = 140.0f * static_cast<float>(i - 1);
+    const float y = middle ? 86.0f : 70.0f;
+    const float size = middle ? 130.0f : 110.0f;
+    const UiPlace star = PinnedAt(kCentre, {x, y}, {size, size});
+    AddImage(scene, "LC_StarSlot" + number, card, star, "star_empty", kSlot, false);
+    AddImage(scene, "LC_Star" + number, card, star, "star", kGold, false);
+    AddText(scene, "LC_XP" + number, card, PinnedAt(kCentre, {x, 0.0f}, {130.0f, 28.0f}), "",
+            {kSmallSize, kWhite, TextAlignment::kMiddleCenter});
+  }
+
+  AddText(scene, "LC_XPLabel", card, PinnedAt(kCentre, {-90.0f, -44.0f}, {220.0f, 44.0f}),
+          "XP EARNED", {kLabelSize, kWhite, TextAlignment::kMiddleRight});
+  AddText(scene, "LC_XPEarned", card, PinnedAt(kCentre, {110.0f, -44.0f}, {180.0f, 44.0f}), "0",
+          {kLabelSize, kGold, TextAlignment::kMiddleLeft});
+  AddText(scene, "LC_RewardLabel", card, PinnedAt(kCentre, {-90.0f, -96.0f}, {220.0f, 44.0f}),
+          "REWARD", {kLabelSize, kWhite, TextAlignment::kMiddleRight});
+  AddImage(scene, "LC_Coin", card, PinnedAt(kCentre, {44.0f, -96.0f}, {40.0f, 40.0f}), "coin",
+           kGold, false);
+  AddText(scene, "LC_RewardEarned", card, PinnedAt(kCentre, {150.0f, -96.0f}, {150.0f, 44.0f}), "",
+          {kLabelSize, kGold, TextAlignment::kMiddleLeft});
+
+  AddIconButton(scene, "Home", card, -250.0f, "icon_home");
+  AddIconButton(scene, "Retry", card, -120.0f, "icon_retry");
+  AddWideButton(scene, "NextLevel", card, kCardBottom, {55.0f, kButtonRowY}, "NEXT");
+  AddIconButton(scene, "MoreGames", card, 250.0f, "icon_more_games");
+}
+
+void BuildLevelFailed(Scene& scene, int sort_order) {
+  SceneObject& card = AddPopUp(scene, "LevelFailed", sort_order, {640.0f, 460.0f});
+  AddTitle(scene, "LF_Title", card, "LEVEL FAILED", kStop);
+  AddText(scene, "LF_LevelNo", card, PinnedAt(kCardTop, {0.0f, -100.0f}, {300.0f, 44.0f}),
+          "Level 1", {kLabelSize, kWhite, TextAlignment::kMiddleCenter});
+  AddImage(scene, "LF_Icon", card, PinnedAt(kCentre, {0.0f, 20.0f}, {120.0f, 120.0f}),
+           "icon_level_failed", kStop, false);
+  AddIconButton(scene, "Home", card, -190.0f, "icon_home");
+  AddWideButton(scene, "Retry", card, kCardBottom, {0.0f, kButtonRowY}, "RETRY");
+  AddIconButton(scene, "MoreGames", card, 190.0f, "icon_more_games");
+}
+
+void BuildPause(Scene& scene, int sort_order) {
+  SceneObject& card = AddPopUp(scene, "PausePopUp", sort_order, {640.0f, 480.0f});
+  AddTitle(scene, "PauseTitle", card, "PAUSED", kWhite);
+  AddText(scene, "CurrentLevel", card, PinnedAt(kCardTop, {0.0f, -96.0f}, {300.0f, 44.0f}),
+          "Level 1", {kLabelSize, kWhite, TextAlignment::kMiddleCenter});
+  AddWideButton(scene, "Resume", card, kCentre, {0.0f, 20.0f}, "RESUME");
+  AddIconButton(scene, "Home", card, -210.0f, "icon_home");
+  AddIconButton(scene, "Retry", card, -70.0f, "icon_retry");
+  // The controller swaps this sprite for "icon_sound_off" while the sound is off.
+  AddIconButton(scene, "Sound", card, 70.0f, "icon_sound_on");
+  AddIconButton(scene, "MoreGames", card, 210.0f, "icon_more_games");
+}
+
+}  // namespace
+
+void BuildGameplayPopUps(Scene& scene, int sort_order) {
+  BuildLevelComplete(scene, sort_order);
+  BuildLevelFailed(scene, sort_order);
+  BuildPause(scene, sort_order);
+}
+
+}  // namespace sw
