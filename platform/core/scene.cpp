@@ -203,6 +203,7 @@ const std::vector<Component*>& Scene::HookList(Component::RepeatingHook hook) {
     late_update_list_.clear();
     for (const auto& object : objects_) {
       for (const auto& c : object->components_) {
+        if (!c->started_) continue;
         if (c->UsesHook(Component::kStepHook)) step_list_.push_back(c.get());
         if (c->UsesHook(Component::kUpdateHook)) update_list_.push_back(c.get());
         if (c->UsesHook(Component::kLateUpdateHook)) late_update_list_.push_back(c.get());

@@ -52,9 +52,11 @@ class Scene {
   bool InBatch() const { return batch_depth_ > 0; }
 
   // Engine side.
-  // Components that use a repeating hook, in hook order (objects by creation, then component
-  // order); rebuilt when components come or go. Entries stay valid until RemoveDestroyed.
+  // Started components that use a repeating hook, in hook order (objects by creation, then
+  // component order); rebuilt when components come, start or go. Entries stay valid until
+  // RemoveDestroyed.
   const std::vector<Component*>& HookList(Component::RepeatingHook hook);
+  void InvalidateHookLists() { hook_lists_dirty_ = true; }
   // Components enabled since the last call that have not started, in the order they were
   // enabled.
   std::vector<Ref<Component>> TakePendingStarts() { return std::exchange(pending_starts_, {}); }

@@ -164,6 +164,7 @@ void Engine::RunStartHooks() {
           continue;
         }
         c->started_ = true;
+        scene->InvalidateHookLists();
         c->OnStart();
       }
     }
