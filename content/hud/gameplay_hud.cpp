@@ -7,7 +7,10 @@
 #include "content/hud/hud_style.h"
 #include "content/hud/ui_elements.h"
 #include "game/gameplay/game_timer_handler.h"
+#include "game/train/horn_check_script.h"
+#include "game/train/train_break_script.h"
 #include "platform/core/scene.h"
+#include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 
@@ -28,9 +31,11 @@ constexpr Vec2 kSmallButton{88.0f, 88.0f};
 constexpr float kSmallButtonPitch = 100.0f;
 constexpr int kStarCount = 3;
 
-void AddDispatchedButton(Scene& scene, const char* name, SceneObject& parent, const UiPlace& place,
-                         const char* sprite) {
-  BindToGameplayDispatcher(AddButton(scene, name, parent, place, sprite, kControl));
+SceneObject& AddDispatchedButton(Scene& scene, const char* name, SceneObject& parent,
+                                 const UiPlace& place, const char* sprite) {
+  Button& button = AddButton(scene, name, parent, place, sprite, kControl);
+  BindToGameplayDispatcher(button);
+  return button.Object();
 }
 
 // Pause, camera and lights along the top left.
@@ -93,8 +98,10 @@ void BuildScore(Scene& scene, SceneObject& hud) {
 }
 
 void BuildThumbControls(Scene& scene, SceneObject& hud) {
+  // Held, the horn sounds and pays in a horn zone; tapped, its name goes to the dispatcher too.
   AddDispatchedButton(scene, "Horn", hud, PinnedAt(kBottomLeft, {30.0f, 30.0f}, {150.0f, 150.0f}),
-                      "icon_horn");
+                      "icon_horn")
+      .AddComponent<game::HornCheckScript>();
 
   SliderLook throttle_look;
   throttle_look.fill_sprite = "slider_fill";
@@ -105,11 +112,16 @@ void BuildThumbControls(Scene& scene, SceneObject& hud) {
                               PinnedAt(kBottomRight, {-30.0f, 60.0f}, {120.0f, 420.0f}),
                               SliderDirection::kBottomToTop, 0.0f, 1.0f, 0.0f, throttle_look));
 
-  // Hold buttons: their press-and-hold component is added with the train controls.
   AddImage(scene, "Break", hud, PinnedAt(kBottomRight, {-180.0f, 30.0f}, {150.0f, 150.0f}),
-           "icon_brake", kControl);
-  AddImage(scene, "Reverse", hud, PinnedAt(kBottomRight, {-180.0f, 200.0f}, {110.0f, 110.0f}),
-           "icon_reverse", kControl);
+           "icon_brake", kControl)
+      .Object()
+      .AddComponent<game::TrainBreakScript>();
+  auto& reverse =
+      AddImage(scene, "Reverse", hud, PinnedAt(kBottomRight, {-180.0f, 200.0f}, {110.0f, 110.0f}),
+               "icon_reverse", kControl)
+          .Object()
+          .AddComponent<game::TrainBreakScript>(true);
+  reverse.reverseIndication = hud.FindChild("ReverseIndication");
 
   // Its track shows the two branch arrows.
   SliderLook direction_look;

@@ -1,8 +1,17 @@
 #pragma once
-// A passenger's animation requests: the gameplay controller sets them and _changeState when the
-// passenger walks to the train. The requests are data only; nothing plays them yet.
+// A passenger's animation requests. The gameplay controller sets them and _changeState when the
+// passenger walks to the train; the next frame copies all nineteen to the boolean parameters of
+// the passenger's animator (its own or a child's, found at creation) and clears _changeState.
+// The requests themselves stay as they are. A passenger without an animator keeps its requests
+// and logs one line at creation.
 
 #include "platform/core/component.h"
+#include "platform/core/ref.h"
+
+namespace sw {
+class Animator;
+class MeshRenderer;
+}  // namespace sw
 
 namespace game {
 
@@ -28,12 +37,13 @@ class CharacterAnimSelector : public sw::Behaviour<CharacterAnimSelector> {
   bool hanging = false;
   bool NormalWalk = false;
   bool _changeState = false;
+  sw::Ref<sw::Animator> _animator;
+  sw::Ref<sw::MeshRenderer> _renderer;
 
-  void SetAllStateFalse() {
-    run = walk = dead = idle = dancing = sitting = crouch = climbingRope = shoot = walkWithGun =
-        psycoRun = slowRun = sitOnRoad = yelling = talkingOnPhone = girlTalking = tellingSecret =
-            hanging = NormalWalk = false;
-  }
+  void OnCreate() override;
+  void OnUpdate() override;
+
+  void SetAllStateFalse();
 };
 
 }  // namespace game
