@@ -1,25 +1,35 @@
-// Steelway entry point. Until the window exists, the game runs headless.
+// Steelway: the game, and its headless runner for scenarios and automation.
 
 #include <CLI/CLI.hpp>
 
-#include "platform/backend/headless.h"
+#include "app/headless_run.h"
 #include "platform/core/log.h"
 
 int main(int argc, char** argv) {
-  CLI::App app{"Steelway, a train-driving game"};
-  bool headless = true;
-  double seconds = 5.0;
-  float dt = sw::HeadlessBackend::kDefaultFrame_s;
-  app.add_flag("--headless", headless, "Run without a window");
-  app.add_option("--seconds", seconds, "How long to run, in seconds")
+  CLI::App cli{"Steelway, a train-driving game"};
+  app::RunArguments args;
+  args.assets_dir = STEELWAY_ASSETS_DIR;
+  bool headless = false;
+  cli.add_flag("--headless", headless, "Run without a window or sound device");
+  cli.add_option("--scenario", args.scenario, "Play this scenario (JSON) and exit")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--report", args.report, "Write the scenario's report (JSON) here");
+  cli.add_option("--data-dir", args.data_dir, "Keep the save store in this directory");
+  cli.add_option("--assets", args.assets_dir, "The game's data directory")
+      ->check(CLI::ExistingDirectory);
+  cli.add_option("--dt", args.dt, "Frame length in seconds when headless")
+      ->check(CLI::PositiveNumber);
+  cli.add_option("--seconds", args.seconds, "Without a scenario, stop after this many seconds")
       ->check(CLI::NonNegativeNumber);
-  app.add_option("--dt", dt, "Frame length in seconds (headless)")->check(CLI::PositiveNumber);
-  app.set_version_flag("--version", "steelway 0.1.0");
-  CLI11_PARSE(app, argc, argv);
+  cli.add_option("--level-file", args.level_files,
+                 "Play this level file in place of the shipped level with its number")
+      ->check(CLI::ExistingFile);
+  cli.add_option("--level", args.level, "Start straight into this level")->check(CLI::Range(1, 50));
+  cli.add_option("--train", args.train, "Train index for --level")->check(CLI::Range(0, 9));
+  cli.add_flag("--autopilot", args.autopilot, "Let the built-in driver play the level");
+  cli.set_version_flag("--version", "steelway " STEELWAY_VERSION);
+  CLI11_PARSE(cli, argc, argv);
 
-  sw::Engine engine;
-  sw::HeadlessBackend backend(engine, dt);
-  backend.RunFor(seconds);
-  sw::LogInfo("steelway: ran " + std::to_string(engine.Time().Frame()) + " frames headless");
-  return 0;
+  if (!headless) sw::LogInfo("steelway: no window in this build; running headless");
+  return args.scenario.empty() ? app::RunHeadless(args) : app::RunScenarioFile(args);
 }

@@ -1,7 +1,10 @@
 #pragma once
 // A light. Data only: a scene has one sun (direction = its object's Forward()) and any number of
 // point lights (position = its object's position, reaching `Range()` metres). The component's
-// enabled flag and its object's activity switch it.
+// enabled flag and its object's activity switch it. Enabled lights are registered, so the
+// renderer finds them without a scene scan.
+
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -26,6 +29,14 @@ class Light : public Behaviour<Light> {
   // Point lights only; metres, default 10.
   float Range() const { return range_m_; }
   void SetRange(float range_m) { range_m_ = range_m; }
+
+  // The first enabled sun, or nullptr.
+  static Light* Sun();
+  // Every enabled point light, in enable order.
+  static std::vector<Light*> PointLights();
+
+  void OnEnable() override;
+  void OnDisable() override;
 
  private:
   LightKind kind_ = LightKind::kPoint;

@@ -1,0 +1,60 @@
+#pragma once
+// A built-in driver that plays a level through the same HUD controls a player uses: it moves
+// the throttle slider, holds the brake and horn buttons, and taps the throttle again to wake a
+// train frozen at a station. It reads the level's data to plan where to slow down and stop; it
+// never moves the train or writes game state. It acts by touches, which the engine reads at the
+// start of the next frame, so it works the same headless and in a window.
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "content/level/level_definition.h"
+#include "content/level/route_geometry.h"
+#include "content/scenes/level_library.h"
+#include "platform/core/component.h"
+#include "platform/core/math.h"
+
+namespace app {
+
+class Autopilot : public sw::Behaviour<Autopilot> {
+ public:
+  explicit Autopilot(std::shared_ptr<const sw::LevelLibrary> levels) : levels_(std::move(levels)) {}
+
+  void SetActive(bool on);
+  bool IsActive() const { return on_; }
+
+  void OnUpdate() override;
+
+ private:
+  // A control held by one of the autopilot's touches.
+  struct Hold {
+    int touch_id;
+    sw::Vec2 position;
+    bool held = false;
+  };
+
+  bool PrepareLevel();
+  float DistanceAlongRoute(sw::Vec3 position);
+  float TargetSpeed(float distance_m, float speed) const;
+  std::optional<float> StopPoint() const;
+  void Drive();
+  void SetThrottle(float value);
+  void ReleaseThrottle();
+  void SetHeld(Hold& hold, const char* name, bool held);
+  void ReleaseAll();
+
+  std::shared_ptr<const sw::LevelLibrary> levels_;
+  bool on_ = false;
+  int level_number_ = 0;
+  const sw::LevelDefinition* level_ = nullptr;
+  std::vector<sw::RoutePose> samples_;
+  size_t last_sample_ = 0;
+  Hold throttle_{101, {0, 0}};
+  Hold brake_{102, {0, 0}};
+  Hold horn_{103, {0, 0}};
+  float throttle_value_ = -1.0f;
+  int throttle_frozen_frames_ = 0;
+};
+
+}  // namespace app

@@ -1,0 +1,104 @@
+#include "app/game_setup.h"
+
+#include <stdexcept>
+#include "app/autopilot.h"
+
+#include "content/game_scenes.h"
+#include "game/core/global_variables.h"
+#include "game/frontend/level_selection_handler.h"
+#include "platform/engine/engine.h"
+#include "platform/storage/sqlite_store.h"
+
+namespace app {
+namespace {
+
+using nlohmann::json;
+
+constexpr char kStartUpScene[] = "StartUp";
+
+template <class E>
+void AssignEnum(E* field, const json& value, const std::string& name) {
+  if (!value.is_string()) throw std::invalid_argument("globals." + name + ": expected a name");
+  const auto parsed = game::EnumFromName<E>(value.get<std::string>());
+  if (!parsed) {
+    throw std::invalid_argument("globals." + name + ": no value named \"" +
+                                value.get<std::string>() + "\"");
+  }
+  *field = *parsed;
+}
+
+}  // namespace
+
+std::shared_ptr<const sw::LevelLibrary> SetUpGame(sw::Engine& engine, const GameOptions& options) {
+  if (options.data_dir) engine.SetStore(sw::SqliteStore::Open(*options.data_dir));
+  return sw::RegisterGameScenes(engine, options.assets_dir, options.level_files);
+}
+
+Autopilot& AddAutopilot(sw::Engine& engine, std::shared_ptr<const sw::LevelLibrary> levels) {
+  return engine.PersistentScene()
+      .CreateObject("Autopilot")
+      .AddComponent<Autopilot>(std::move(levels));
+}
+
+void ApplyPrefs(sw::Engine& engine, const json& prefs) {
+  for (const auto& [key, value] : prefs.items()) {
+    if (value.is_number_integer()) {
+      engine.Store().SetInt(key, value.get<int32_t>());
+    } else if (value.is_string()) {
+      engine.Store().SetString(key, value.get<std::string>());
+    } else {
+      throw std::invalid_argument("prefs." + key + ": expected an integer or a string");
+    }
+  }
+}
+
+void ApplyGlobals(const json& globals) {
+  for (const auto& [name, value] : globals.items()) {
+    bool found = false;
+    game::ForEachGlobalField([&](std::string_view field_name, game::GlobalFieldRef field) {
+      if (field_name != name) return;
+      found = true;
+      std::visit(
+          [&](auto* target) {
+            using T = std::remove_pointer_t<decltype(target)>;
+            if constexpr (std::is_enum_v<T>) {
+              AssignEnum(target, value, name);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+              if (!value.is_string())
+                throw std::invalid_argument("globals." + name + ": expected a string");
+              *target = value.get<std::string>();
+            } else {
+              if (!value.is_number_integer()) {
+                throw std::invalid_argument("globals." + name + ": expected a whole number");
+              }
+              *target = value.get<int32_t>();
+            }
+          },
+          field);
+    });
+    if (!found) throw std::invalid_argument("globals." + name + ": no such field");
+  }
+}
+
+void StartLevel(sw::Engine& engine, int level, int train) {
+  if (train < 0 || train >= game::GlobalVariables::iTotalTrainsAvalaiable) {
+    throw std::invalid_argument("train index " + std::to_string(train) + " is not 0.." +
+                                std::to_string(game::GlobalVariables::iTotalTrainsAvalaiable - 1));
+  }
+  const auto theme = game::LevelSelectionHandler::ThemeSceneOfLevel(level);
+  if (!theme || !engine.HasScene(*theme)) {
+    throw std::invalid_argument("level " + std::to_string(level) + " is in no playable theme");
+  }
+  game::GlobalVariables::iCurrentLevel = level;
+  game::GlobalVariables::i_CurrentTrainSelected = train;
+  game::LevelSelectionHandler::PlayingTheme = *theme;
+  engine.LoadSceneNow(*theme);
+}
+
+void StartScene(sw::Engine& engine, const std::optional<std::string>& scene) {
+  const std::string name = scene.value_or(kStartUpScene);
+  if (!engine.HasScene(name)) throw std::invalid_argument("no scene named \"" + name + "\"");
+  engine.LoadSceneNow(name);
+}
+
+}  // namespace app

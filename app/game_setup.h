@@ -1,0 +1,46 @@
+#pragma once
+// Puts the game together on an engine: the save store, every scene, and where play starts.
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace sw {
+class Engine;
+class LevelLibrary;
+}  // namespace sw
+
+namespace app {
+
+struct GameOptions {
+  std::filesystem::path assets_dir;
+  std::optional<std::filesystem::path> data_dir;  // none: a fresh store in memory
+  std::vector<std::filesystem::path> level_files;
+};
+
+// Opens the store and registers every scene; returns the levels the scenes are built from.
+// Throws std::runtime_error when the store cannot be opened where it was asked to live.
+std::shared_ptr<const sw::LevelLibrary> SetUpGame(sw::Engine& engine, const GameOptions& options);
+
+// The built-in driver, on a persistent object of its own, switched off.
+class Autopilot;
+Autopilot& AddAutopilot(sw::Engine& engine, std::shared_ptr<const sw::LevelLibrary> levels);
+
+// Writes scenario "prefs" into the store and "globals" into GlobalVariables. Throws
+// std::invalid_argument naming the key for a value of the wrong kind or an unknown field.
+void ApplyPrefs(sw::Engine& engine, const nlohmann::json& prefs);
+void ApplyGlobals(const nlohmann::json& globals);
+
+// Starts straight into level N with train index K, setting first what the level map would
+// have set, so that "Retry" reloads the same scene. Throws std::invalid_argument for a level
+// that no theme holds or a train index out of range.
+void StartLevel(sw::Engine& engine, int level, int train);
+
+// The start-up scene, or `scene` when given. Throws std::invalid_argument for an unknown scene.
+void StartScene(sw::Engine& engine, const std::optional<std::string>& scene);
+
+}  // namespace app

@@ -1,0 +1,36 @@
+#pragma once
+// The headless runs of the game: a scenario with its report, or a level played for a while.
+
+#include <string>
+#include <vector>
+
+#include "platform/backend/headless.h"
+
+namespace app {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitInternal = 1;
+inline constexpr int kExitBadScenario = 2;
+
+struct RunArguments {
+  std::string scenario;
+  std::string report;
+  std::string data_dir;
+  std::string assets_dir;
+  float dt = sw::HeadlessBackend::kDefaultFrame_s;
+  double seconds = 60.0;
+  std::vector<std::string> level_files;
+  int level = 0;
+  int train = 0;
+  bool autopilot = false;  // drive from the start
+};
+
+// Plays `args.scenario` and writes the report to `args.report` (when given), whatever happened.
+// Returns 0 when the scenario ran, 2 for a malformed scenario or an impossible step, 1 for an
+// internal error.
+int RunScenarioFile(const RunArguments& args);
+// Starts `args.level` (or the start-up scene) and runs for `args.seconds` or until the game
+// quits.
+int RunHeadless(const RunArguments& args);
+
+}  // namespace app

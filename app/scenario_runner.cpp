@@ -1,0 +1,168 @@
+#include "app/scenario_runner.h"
+
+#include <cmath>
+
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/render/camera.h"
+#include "platform/ui/slider.h"
+#include "platform/ui/ui_system.h"
+
+namespace app {
+namespace {
+
+sw::TouchPhase PhaseNamed(const std::string& phase) {
+  if (phase == "began") return sw::TouchPhase::kBegan;
+  if (phase == "moved") return sw::TouchPhase::kMoved;
+  if (phase == "stationary") return sw::TouchPhase::kStationary;
+  return sw::TouchPhase::kEnded;
+}
+
+}  // namespace
+
+ScenarioRunner::ScenarioRunner(sw::Engine& engine, float frame_s, RunReport& report)
+    : engine_(&engine), frame_s_(frame_s), report_(&report) {}
+
+bool ScenarioRunner::Run(const std::vector<Step>& steps) {
+  for (size_t i = 0; i < steps.size(); ++i) {
+    try {
+      RunStep(steps[i]);
+    } catch (const StepError& error) {
+      report_->Fail("step " + std::to_string(i) + ": " + error.what());
+      return false;
+    }
+  }
+  return true;
+}
+
+void ScenarioRunner::Frames(int count) {
+  for (int i = 0; i < count; ++i)
+    engine_->RunFrame(frame_s_);
+}
+
+void ScenarioRunner::WaitFor(double seconds) {
+  const double end = engine_->Time().UnscaledTime() + seconds - 1e-9;
+  while (engine_->Time().UnscaledTime() < end)
+    engine_->RunFrame(frame_s_);
+}
+
+void ScenarioRunner::RunStep(const Step& step) {
+  std::visit(
+      [&](const auto& s) {
+        using S = std::decay_t<decltype(s)>;
+        if constexpr (std::is_same_v<S, WaitStep>) {
+          WaitFor(s.seconds);
+        } else if constexpr (std::is_same_v<S, FramesStep>) {
+          Frames(s.count);
+        } else if constexpr (std::is_same_v<S, TapStep>) {
+          Press(s.name, PointOf(s.name));
+          Frames(1);
+          Release(s.name);
+          Frames(1);
+        } else if constexpr (std::is_same_v<S, PressStep>) {
+          Press(s.name, PointOf(s.name));
+          Frames(1);
+        } else if constexpr (std::is_same_v<S, ReleaseStep>) {
+          Release(s.name);
+          Frames(1);
+        } else if constexpr (std::is_same_v<S, SliderStep>) {
+          MoveSlider(s);
+        } else if constexpr (std::is_same_v<S, TouchStep>) {
+          engine_->GetInput().FeedTouch(0, PhaseNamed(s.phase), {s.x, s.y});
+          Frames(1);
+        } else if constexpr (std::is_same_v<S, KeyStep>) {
+          engine_->GetInput().FeedBack();
+          Frames(1);
+        } else if constexpr (std::is_same_v<S, CommandStep>) {
+          if (!command_) throw StepError("no click dispatcher to take \"" + s.name + "\"");
+          command_(s.name);
+          Frames(1);
+        } else if constexpr (std::is_same_v<S, UntilStep>) {
+          RunUntil(s);
+        } else if constexpr (std::is_same_v<S, SnapshotStep>) {
+          report_->AddSnapshot(s.label, s.objects);
+        } else if constexpr (std::is_same_v<S, AutopilotStep>) {
+          if (!autopilot_) throw StepError("there is no autopilot in this run");
+          autopilot_(s.on);
+        }
+      },
+      step);
+}
+
+sw::Vec2 ScenarioRunner::PointOf(const std::string& name) {
+  if (const auto element = engine_->Ui().FindTopmost(name); element && element->visible) {
+    return element->screen_rect.Center();
+  }
+  const sw::SceneObject* object = engine_->Find(name);
+  const sw::Camera* camera = sw::Camera::Main();
+  if (object && camera) {
+    const sw::Vec2 screen = engine_->GetInput().ScreenSize();
+    const sw::Vec3 point = camera->WorldToScreenPoint(object->Position(), screen);
+    if (point.z > 0 && point.x >= 0 && point.y >= 0 && point.x <= screen.x && point.y <= screen.y) {
+      return {point.x, point.y};
+    }
+    throw StepError("\"" + name + "\" is not in the main camera's view");
+  }
+  throw StepError("no visible UI element or active object named \"" + name + "\"");
+}
+
+void ScenarioRunner::Press(const std::string& name, sw::Vec2 position) {
+  if (held_.contains(name)) throw StepError("\"" + name + "\" is already held");
+  const int id = next_touch_id_++;
+  engine_->GetInput().FeedTouch(id, sw::TouchPhase::kBegan, position);
+  held_[name] = Held{id, position};
+}
+
+void ScenarioRunner::Release(const std::string& name) {
+  const auto it = held_.find(name);
+  if (it == held_.end()) throw StepError("\"" + name + "\" is not held");
+  engine_->GetInput().FeedTouch(it->second.touch_id, sw::TouchPhase::kEnded, it->second.position);
+  held_.erase(it);
+}
+
+void ScenarioRunner::MoveSlider(const SliderStep& step) {
+  const sw::SceneObject* object = engine_->Find(step.name);
+  sw::Slider* slider = object ? object->GetComponent<sw::Slider>() : nullptr;
+  if (!slider) throw StepError("no active slider named \"" + step.name + "\"");
+  const sw::Vec2 target = slider->ScreenPointForValue(step.value);
+  if (!held_.contains(step.name)) {
+    // Press where the value will be, just inside the slider, so the value jumps there and not
+    // through wherever the centre is.
+    const auto element = engine_->Ui().FindTopmost(step.name);
+    if (!element || !element->visible) throw StepError("slider \"" + step.name + "\" is hidden");
+    const sw::Rect& rect = element->screen_rect;
+    Press(step.name, glm::clamp(target, rect.min + 1.0f, rect.max - 1.0f));
+    Frames(1);
+  }
+  Held& held = held_.at(step.name);
+  held.position = target;
+  engine_->GetInput().FeedTouch(held.touch_id, sw::TouchPhase::kMoved, target);
+  Frames(1);
+}
+
+void ScenarioRunner::RunUntil(const UntilStep& step) {
+  const double end = engine_->Time().UnscaledTime() + step.timeout_s;
+  while (!ConditionsHold(step.conditions)) {
+    if (engine_->Time().UnscaledTime() >= end) {
+      throw StepError("until " + step.conditions.dump() + " did not hold within " +
+                      std::to_string(step.timeout_s) + " s");
+    }
+    engine_->RunFrame(frame_s_);
+  }
+}
+
+bool ScenarioRunner::ConditionsHold(const nlohmann::json& conditions) {
+  const nlohmann::json globals = GlobalsJson();
+  for (const auto& [key, expected] : conditions.items()) {
+    if (key == "scene") {
+      if (expected != engine_->ActiveScene().Name()) return false;
+      continue;
+    }
+    const auto it = globals.find(key);
+    if (it == globals.end()) throw StepError("until: no global field named \"" + key + "\"");
+    if (*it != expected) return false;
+  }
+  return true;
+}
+
+}  // namespace app

@@ -1,0 +1,297 @@
+#include "content/scenes/level_builder.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "content/level/route_geometry.h"
+#include "content/scenes/ground_grid.h"
+#include "content/scenes/scene_meshes.h"
+#include "content/scenes/scenery_builder.h"
+#include "content/scenes/sign_faces.h"
+#include "content/scenes/track_builder.h"
+#include "content/trains/train_builder.h"
+#include "game/camera/train_static_camera.h"
+#include "game/gameplay/level_data.h"
+#include "game/train/trigger_properties_for_train.h"
+#include "game/train/trigger_texture_changes.h"
+#include "platform/core/scene.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/track_segment.h"
+#include "platform/physics/track_shapes.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace sw {
+namespace {
+
+using game::e_CAMERA_MODE;
+using game::eTRIGGER_STATE;
+using game::TriggerPropertiesForTrain;
+
+constexpr char kLevelRootPrefix[] = "Level";
+constexpr char kTrainPos[] = "TrainPos";
+constexpr char kLevelData[] = "LevelData";
+constexpr char kTrack[] = "Track";
+constexpr char kScenery[] = "Scenery";
+constexpr char kTerrain[] = "Terrain";
+constexpr char kTerrainMesh[] = "terrain";
+constexpr std::array<const char*, 3> kTourAnchors{"Pos1", "Pos2", "Pos3"};
+constexpr char kBridgeViewPrefix[] = "BridgeView_";
+constexpr char kSpeedLimitPrefix[] = "SpeedLimit_";
+constexpr char kSpeedLimitSign[] = "SpeedSign";
+constexpr char kStationPrefix[] = "Station_";
+constexpr char kStationTriggers[] = "StationTriggers";
+constexpr char kStationStop[] = "StationStop";
+constexpr char kPlatformSide[] = "PlatformSide";
+constexpr char kPlatform[] = "Platform";
+constexpr char kShelter[] = "Shelter";
+constexpr char kStationRoadBlocker[] = "StationRoadBlocker";
+constexpr char kObstaclePrefix[] = "Obstacle_";
+constexpr char kObstacleTag[] = "Obstacle";
+constexpr char kCameraZonePrefix[] = "CameraZone_";
+constexpr char kCameraZoneExitPrefix[] = "CameraZoneExit_";
+
+constexpr char kMeshFolder = '/';
+constexpr std::array<const char*, 3> kObstacleMeshes{kCrateMesh, kBoulderMesh, kCarMesh};
+constexpr std::array<Vec4, 3> kObstacleColors{
+    Vec4(0.6f, 0.45f, 0.25f, 1.0f), Vec4(0.45f, 0.42f, 0.4f, 1.0f), Vec4(0.7f, 0.1f, 0.1f, 1.0f)};
+const Vec4 kBlockerColor(0.75f, 0.15f, 0.1f, 1.0f);
+constexpr float kSignOffset_m = 3.2f;
+constexpr float kPlatformPiece_m = 10.0f;  // short pieces follow a curve
+constexpr float kBlockerDepth_m = 0.6f;
+constexpr float kBlockerHeight_m = 2.0f;
+
+Material SignFace(std::string texture) {
+  Material face;
+  face.texture = std::move(texture);
+  return face;
+}
+
+float SideSign(Side side) {
+  return side == Side::kRight ? 1.0f : -1.0f;
+}
+
+// An object at `pose`, moved `side_m` to the right and `up_m` up, facing along the track in plan.
+SceneObject& MakeAt(SceneObject& parent, std::string name, const RoutePose& pose,
+                    float side_m = 0.0f, float up_m = 0.0f) {
+  SceneObject& object = parent.GetScene().CreateObject(std::move(name), &parent);
+  object.SetPosition(pose.position + pose.right * side_m + kUp * up_m);
+  object.SetRotation(EulerDegrees({0.0f, pose.heading_deg, 0.0f}));
+  return object;
+}
+
+SceneObject& MakeAnchor(SceneObject& parent, std::string name, const CameraViewpoint& view) {
+  SceneObject& anchor = parent.GetScene().CreateObject(std::move(name), &parent);
+  anchor.SetPosition(view.position);
+  anchor.LookAt(view.look_at);
+  return anchor;
+}
+
+// A trigger volume across the track, `depth_m` long, centred at `pose`.
+TriggerPropertiesForTrain& MakeVolume(SceneObject& parent, std::string name, const RoutePose& pose,
+                                      float depth_m, eTRIGGER_STATE kind) {
+  SceneObject& volume = MakeAt(parent, std::move(name), pose);
+  volume.AddComponent<Collider>(Vec3(kVolumeWidth_m, kVolumeHeight_m, depth_m),
+                                Vec3(0.0f, 0.5f * kVolumeHeight_m - kVolumeBelowRails_m, 0.0f),
+                                true);
+  auto& properties = volume.AddComponent<TriggerPropertiesForTrain>();
+  properties.mTriggerState = kind;
+  return properties;
+}
+
+// A solid box resting on the ground: `size_m` is width, height, length along the object.
+Collider& AddSolidBox(SceneObject& object, Vec3 size_m) {
+  return object.AddComponent<Collider>(size_m, Vec3(0.0f, 0.5f * size_m.y, 0.0f), false);
+}
+
+class LevelBuilder {
+ public:
+  LevelBuilder(Scene& scene, const LevelDefinition& level, const ThemeStyle& style,
+               float flat_ground_m, bool dressed)
+      : scene_(scene),
+        level_(level),
+        style_(style),
+        geometry_(level.route),
+        flat_ground_m_(flat_ground_m),
+        dressed_(dressed) {}
+
+  BuiltLevel Build() {
+    const std::string root_name = kLevelRootPrefix + std::to_string(level_.level_data.mi_Level);
+    SceneObject& root = scene_.CreateObject(root_name);
+    std::optional<LevelMeshes> meshes;
+    if (dressed_) meshes.emplace(root_name + kMeshFolder);
+    built_.root = &root;
+    MakeAt(root, kTrainPos, geometry_.PoseAt(0.0f), 0.0f, kRailTop_m);
+    AddLevelData(root);
+    SceneObject& track = scene_.CreateObject(kTrack, &root);
+    const LaidTrack laid = LayTrack(track, level_.route, geometry_, meshes ? &*meshes : nullptr);
+    for (size_t i = 0; i < level_.speed_limits.size(); ++i)
+      AddSpeedLimit(root, i);
+    for (size_t i = 0; i < level_.stations.size(); ++i)
+      AddStation(root, i);
+    for (size_t i = 0; i < level_.obstacles.size(); ++i)
+      AddObstacle(root, i);
+    for (size_t i = 0; i < level_.camera_zones.size(); ++i)
+      AddCameraZone(root, i);
+    for (size_t i = 0; i < kTourAnchors.size(); ++i) {
+      MakeAnchor(root, kTourAnchors[i], level_.tour[i]);
+      area_.clear_spots.push_back(level_.tour[i].position);
+    }
+    for (const RoutePose& pose : geometry_.Sample(kStraightSpacing_m))
+      area_.track_points.push_back(pose.position);
+    if (laid.lead_in) {
+      const auto& lead_in = laid.lead_in->Points();
+      area_.track_points.insert(area_.track_points.end(), lead_in.begin(), lead_in.end());
+    }
+    if (meshes) {
+      const GroundGrid ground(geometry_, flat_ground_m_);
+      AddTerrain(root, ground, *meshes);
+      DressLevel(scene_.CreateObject(kScenery, &root), level_, geometry_, ground, area_, style_,
+                 *meshes);
+    }
+    return built_;
+  }
+
+ private:
+  void AddTerrain(SceneObject& root, const GroundGrid& ground, LevelMeshes& meshes) {
+    SceneObject& terrain = scene_.CreateObject(kTerrain, &root);
+    const Vec3 origin = geometry_.PoseAt(0.0f).position;
+    terrain.SetPosition(origin);
+    terrain.AddComponent<MeshRenderer>(meshes.Register(kTerrainMesh, ground.Mesh(origin)),
+                                       Paint(style_.ground_color));
+  }
+
+  void AddLevelData(SceneObject& root) {
+    auto& data = scene_.CreateObject(kLevelData, &root).AddComponent<game::LevelData>();
+    const LevelDataFields& fields = level_.level_data;
+    data.mi_Level = fields.mi_Level;
+    data.mi_NoOfStops = fields.mi_NoOfStops;
+    data.mf_TimeInSec = fields.mf_TimeInSec;
+    data._iMaximumRewards = fields._iMaximumRewards;
+    data._iMaximumXPToGainForRewards = fields._iMaximumXPToGainForRewards;
+  }
+
+  void AddSpeedLimit(SceneObject& root, size_t index) {
+    const SpeedLimitEvent& event = level_.speed_limits[index];
+    auto& properties =
+        MakeVolume(root, kSpeedLimitPrefix + std::to_string(index + 1),
+                   geometry_.PoseAt(event.at_m), kVolumeDepth_m, eTRIGGER_STATE::SpeedLimiter);
+    properties.SpeedLimit = event.limit;
+    SceneObject& sign = scene_.CreateObject(kSpeedLimitSign, &properties.Object());
+    sign.SetLocalPosition({SideSign(event.sign_side) * kSignOffset_m, 0.0f, 0.0f});
+    sign.AddComponent<MeshRenderer>(kSpeedSignMesh);
+    auto& faces = sign.AddComponent<game::TriggerTextureChanges>();
+    for (size_t f = 0; f < kSignFaceLimits.size(); ++f)
+      faces._textueres[f] = SignFace(SignFaceTexture(kSignFaceLimits[f]));
+    faces._tex = SignFace(kBlankSignFace);
+    faces._scr = &properties;
+  }
+
+  void AddStation(SceneObject& root, size_t index) {
+    const StationEvent& station = level_.stations[index];
+    const float side = SideSign(station.side);
+    const float middle = 0.5f * (station.at_m + station.ZoneEnd_m());
+    SceneObject& group =
+        MakeAt(root, kStationPrefix + std::to_string(index + 1), geometry_.PoseAt(middle));
+
+    SceneObject& triggers = scene_.CreateObject(kStationTriggers, &group);
+    const eTRIGGER_STATE side_kind = station.side == Side::kLeft
+                                         ? eTRIGGER_STATE::LeftTrainStationTrigger
+                                         : eTRIGGER_STATE::RightTrainStationTrigger;
+    MakeVolume(triggers, kPlatformSide, geometry_.PoseAt(station.SideTriggerAt_m()), kVolumeDepth_m,
+               side_kind);
+    auto& zone = MakeVolume(triggers, kStationStop, geometry_.PoseAt(middle), station.zone_length_m,
+                            eTRIGGER_STATE::StationStop);
+    built_.station_zones.push_back(zone.Object().GetComponent<Collider>());
+
+    // The platform follows the track in short pieces, so that a curve never brings it closer.
+    const float from = std::max(0.0f, middle - 0.5f * station.platform_length_m);
+    const float to = std::min(geometry_.Length_m(), middle + 0.5f * station.platform_length_m);
+    const int pieces = std::max(1, static_cast<int>(std::ceil((to - from) / kPlatformPiece_m)));
+    const float piece_length = (to - from) / pieces;
+    const Material platform_material = Paint(style_.platform_color);
+    for (int p = 0; p < pieces; ++p) {
+      SceneObject& piece =
+          MakeAt(group, kPlatform, geometry_.PoseAt(from + piece_length * (p + 0.5f)),
+                 side * (kPlatformEdge_m + 0.5f * kPlatformWidth_m));
+      const Vec3 size{kPlatformWidth_m, kPlatformHeight_m, piece_length};
+      piece.SetLocalScale(size);
+      piece.AddComponent<MeshRenderer>(kPlatformMesh, platform_material);
+      // The collider is in the scaled frame: a unit box scaled to the piece.
+      piece.AddComponent<Collider>(Vec3(1.0f), Vec3(0.0f, 0.5f, 0.0f), false);
+    }
+    SceneObject& shelter =
+        MakeAt(group, kShelter, geometry_.PoseAt(middle),
+               side * (kPlatformEdge_m + 0.6f * kPlatformWidth_m), kPlatformHeight_m);
+    shelter.AddComponent<MeshRenderer>(kShelterMesh, Paint(style_.shelter_color));
+
+    SceneObject* blocker = nullptr;
+    if (station.road_blocker) {
+      blocker = &MakeAt(group, kStationRoadBlocker, geometry_.PoseAt(station.BlockerAt_m()), 0.0f,
+                        kRailTop_m);
+      blocker->AddComponent<MeshRenderer>(kBufferStopMesh, Paint(kBlockerColor));
+      AddSolidBox(*blocker, {2.0f * TrackSegment::kHalfWidth_m, kBlockerHeight_m, kBlockerDepth_m});
+    }
+    built_.road_blockers.push_back(blocker);
+  }
+
+  void AddObstacle(SceneObject& root, size_t index) {
+    const ObstacleEvent& event = level_.obstacles[index];
+    SceneObject& obstacle = MakeAt(root, kObstaclePrefix + std::to_string(index + 1),
+                                   geometry_.PoseAt(event.at_m), event.offset_m);
+    obstacle.SetTag(kObstacleTag);
+    const auto kind = static_cast<size_t>(event.kind);
+    obstacle.AddComponent<MeshRenderer>(kObstacleMeshes[kind], Paint(kObstacleColors[kind]));
+    AddSolidBox(obstacle, {event.size_m.x, event.size_m.y, event.size_m.z});
+    area_.clear_spots.push_back(obstacle.Position());
+  }
+
+  void AddCameraZone(SceneObject& root, size_t index) {
+    const CameraZoneEvent& zone = level_.camera_zones[index];
+    const std::string number = std::to_string(index + 1);
+    auto& entry = MakeVolume(root, kCameraZonePrefix + number, geometry_.PoseAt(zone.at_m),
+                             kVolumeDepth_m, eTRIGGER_STATE::StaticCameraEntry);
+    entry.cammode = zone.mode;
+    auto& marker = entry.Object().AddComponent<game::TrainStaticCamera>();
+    if (const int bridge = BridgeViewNumber(zone.mode); bridge > 0 && zone.viewpoint) {
+      marker._staticCameraTransform =
+          &MakeAnchor(root, kBridgeViewPrefix + std::to_string(bridge), *zone.viewpoint);
+      area_.clear_spots.push_back(zone.viewpoint->position);
+    }
+    MakeVolume(root, kCameraZoneExitPrefix + number, geometry_.PoseAt(zone.at_m + zone.length_m),
+               kVolumeDepth_m, eTRIGGER_STATE::StaticCameraExit);
+  }
+
+  static int BridgeViewNumber(e_CAMERA_MODE mode) {
+    switch (mode) {
+      case e_CAMERA_MODE::BridgeView_1:
+        return 1;
+      case e_CAMERA_MODE::BridgeView_2:
+        return 2;
+      case e_CAMERA_MODE::BridgeView_3:
+        return 3;
+      default:
+        return 0;
+    }
+  }
+
+  Scene& scene_;
+  const LevelDefinition& level_;
+  const ThemeStyle& style_;
+  RouteGeometry geometry_;
+  float flat_ground_m_;
+  bool dressed_;
+  BuiltLevel built_;
+  SceneryArea area_;
+};
+
+}  // namespace
+
+BuiltLevel BuildLevel(Scene& scene, const LevelDefinition& level, const ThemeStyle& style,
+                      float flat_ground_m, bool dressed) {
+  return LevelBuilder(scene, level, style, flat_ground_m, dressed).Build();
+}
+
+}  // namespace sw

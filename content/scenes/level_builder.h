@@ -1,0 +1,43 @@
+#pragma once
+// Builds one level of a theme scene under its root "Level"+N: the track, "TrainPos" at the
+// route start, "LevelData", the speed-limit volumes with their signs, the stations (platform-side
+// volume and stop zone in one trigger group, platform, road blocker), the obstacles, the
+// static-camera zones with their bridge-view anchors, the opening-tour anchors Pos1-Pos3, the
+// ground under the route ("Terrain", meeting the scene's flat ground) and the theme's scenery.
+// Every trigger volume is a box across the track, kVolumeWidth_m wide and kVolumeHeight_m high
+// from kVolumeBelowRails_m under the rails, carrying a TriggerPropertiesForTrain.
+
+#include <vector>
+
+#include "content/level/level_definition.h"
+#include "content/scenes/theme_style.h"
+
+namespace sw {
+
+class Collider;
+class Scene;
+class SceneObject;
+
+inline constexpr float kVolumeWidth_m = 8.0f;
+inline constexpr float kVolumeHeight_m = 6.0f;
+inline constexpr float kVolumeBelowRails_m = 1.0f;
+inline constexpr float kVolumeDepth_m = 1.0f;  // along the track, for a volume at one place
+// The platform's edge stands this far from the centre line, clear of the widest train.
+inline constexpr float kPlatformEdge_m = 1.9f;
+inline constexpr float kPlatformWidth_m = 4.0f;
+
+struct BuiltLevel {
+  SceneObject* root = nullptr;
+  // By stop number, as the gameplay controller indexes them; a station without a road blocker
+  // has nullptr.
+  std::vector<Collider*> station_zones;
+  std::vector<SceneObject*> road_blockers;
+};
+
+// `flat_ground_m`: the height of the scene's flat ground. Only a `dressed` level is drawn: its
+// track, ground and scenery get their meshes (registered under "Level"+N+"/"); the others get
+// the objects of play alone.
+BuiltLevel BuildLevel(Scene& scene, const LevelDefinition& level, const ThemeStyle& style,
+                      float flat_ground_m, bool dressed);
+
+}  // namespace sw

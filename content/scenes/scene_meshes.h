@@ -1,0 +1,59 @@
+#pragma once
+// The meshes theme scenes are drawn with.
+//  - Props, registered once by name (RegisterPropMeshes): "platform", "crate", "boulder", "car"
+//    and "ground_plane" are unit shapes standing on their origin (1 m across, base at y = 0,
+//    +z along the track) sized by their object's scale; "shelter", "buffer_stop" and
+//    "speed_sign" are full size. All are white, for the material's colour to tint, but the sign:
+//    it is grey, with its face looking down -z (towards an oncoming train) for a face texture.
+//  - Scenery pieces: one unit mesh per kind (base at y = 0, 1 m across), in the kind's colours,
+//    for merging into a chunk.
+//  - Track: rails and ballast along a polyline, and its sleepers, in the colours of the real
+//    thing, in the frame of the object that draws them (world points minus `origin`).
+//  - Level meshes: track, ground and scenery made for one level and registered under its names
+//    (LevelMeshes). Only the level being played is ever drawn, so a theme scene makes them for
+//    that level alone and first empties those made for the level before (ReleaseLevelMeshes),
+//    which keeps the memory for meshes to one level's worth however many levels there are.
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "content/scenes/theme_style.h"
+#include "platform/render/mesh_data.h"
+
+namespace sw {
+
+class MeshLibrary;
+
+inline constexpr char kPlatformMesh[] = "platform";
+inline constexpr char kShelterMesh[] = "shelter";
+inline constexpr char kBufferStopMesh[] = "buffer_stop";
+inline constexpr char kSpeedSignMesh[] = "speed_sign";
+inline constexpr char kCrateMesh[] = "crate";
+inline constexpr char kBoulderMesh[] = "boulder";
+inline constexpr char kCarMesh[] = "car";
+inline constexpr char kGroundMesh[] = "ground_plane";
+
+inline constexpr float kRailGauge_m = 1.435f;
+inline constexpr float kSleeperSpacing_m = 1.0f;
+
+// Registers the props the library does not hold yet.
+void RegisterPropMeshes(MeshLibrary& library);
+// The unit mesh of a kind of scenery, made once per kind.
+const MeshData& SceneryPieceMesh(const SceneryKind& kind);
+MeshData RailsMesh(std::span<const Vec3> points, Vec3 origin);
+MeshData SleepersMesh(std::span<const Vec3> points, Vec3 origin);
+
+class LevelMeshes {
+ public:
+  explicit LevelMeshes(std::string prefix) : prefix_(std::move(prefix)) {}
+  // Registers `mesh` in the shared library as the prefix + `name`; returns that name.
+  std::string Register(std::string_view name, MeshData mesh);
+
+ private:
+  std::string prefix_;
+};
+// Empties every mesh registered through a LevelMeshes so far.
+void ReleaseLevelMeshes();
+
+}  // namespace sw

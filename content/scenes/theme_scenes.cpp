@@ -1,0 +1,143 @@
+#include "content/scenes/theme_scenes.h"
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/hud/gameplay_hud.h"
+#include "content/level/route_geometry.h"
+#include "content/scenes/ground_grid.h"
+#include "content/scenes/level_builder.h"
+#include "content/scenes/scene_meshes.h"
+#include "content/scenes/sign_faces.h"
+#include "content/scenes/theme_style.h"
+#include "content/trains/train_builder.h"
+#include "game/camera/camera_smooth_follow_with_rotation.h"
+#include "game/camera/smooth_follow_cs.h"
+#include "game/core/global_variables.h"
+#include "game/gameplay/game_play_manager.h"
+#include "game/gameplay/level_enabler.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/physics/collider.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_library.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_environment.h"
+#include "platform/render/texture_library.h"
+
+namespace sw {
+namespace {
+
+constexpr char kTrainModels[] = "TrainModels";
+constexpr char kSun[] = "Sun";
+constexpr char kGround[] = "Ground";
+constexpr char kEnvironment[] = "Environment";
+constexpr char kMainCamera[] = "MainCamera";
+constexpr char kMainCameraTag[] = "MainCamera";
+constexpr char kGamePlayManager[] = "GamePlayManager";
+constexpr char kLevelEnabler[] = "LevelEnabler";
+// The flat ground reaches this far beyond every route, just under where each level's ground
+// meets it, so that the two never fight over the same depth.
+constexpr float kGroundMargin_m = 600.0f;
+constexpr float kGroundUnderTerrain_m = 0.1f;
+constexpr float kGroundSample_m = 50.0f;
+constexpr float kCameraFarClip_m = 1500.0f;
+
+// Returns the height the levels' ground falls away to: a little under the lowest rails of all.
+float AddSkyAndGround(Scene& scene, const ThemeStyle& style,
+                      const std::vector<const LevelDefinition*>& levels) {
+  auto& environment = scene.CreateObject(kEnvironment).AddComponent<RenderEnvironment>();
+  environment.SetSkyTopColor(style.sky_top);
+  environment.SetSkyHorizonColor(style.sky_horizon);
+  environment.SetFogColor(style.fog_color);
+  environment.SetFogDistances(style.fog_start_m, style.fog_end_m);
+  environment.SetAmbientColor(style.ambient);
+
+  SceneObject& sun = scene.CreateObject(kSun);
+  sun.SetRotation(EulerDegrees(style.sun_angles_deg));
+  auto& light = sun.AddComponent<Light>(LightKind::kSun);
+  light.SetColor(style.sun_color);
+  light.SetIntensity(style.sun_intensity);
+
+  Vec3 lo(std::numeric_limits<float>::infinity());
+  Vec3 hi(-std::numeric_limits<float>::infinity());
+  for (const LevelDefinition* level : levels) {
+    for (const RoutePose& pose : RouteGeometry(level->route).Sample(kGroundSample_m)) {
+      lo = glm::min(lo, pose.position);
+      hi = glm::max(hi, pose.position);
+    }
+  }
+  if (levels.empty()) lo = hi = Vec3(0.0f);
+  SceneObject& ground = scene.CreateObject(kGround);
+  const float height_m = lo.y - kGroundUnderRails_m;
+  ground.SetPosition(
+      {0.5f * (lo.x + hi.x), height_m - kGroundUnderTerrain_m, 0.5f * (lo.z + hi.z)});
+  ground.SetLocalScale(
+      {hi.x - lo.x + 2.0f * kGroundMargin_m, 1.0f, hi.z - lo.z + 2.0f * kGroundMargin_m});
+  ground.AddComponent<MeshRenderer>(kGroundMesh, Paint(style.ground_color));
+  return height_m;
+}
+
+SceneObject& AddCamera(Scene& scene) {
+  SceneObject& object = scene.CreateObject(kMainCamera);
+  object.SetTag(kMainCameraTag);
+  object.AddComponent<Camera>().SetFarClip(kCameraFarClip_m);
+  object.AddComponent<game::CameraSmoothFollowWithRotation>();
+  object.AddComponent<game::SmoothFollowCs>();
+  return object;
+}
+
+}  // namespace
+
+void BuildThemeScene(Scene& scene, std::string_view theme, const LevelLibrary& levels,
+                     std::span<const TrainModel> trains) {
+  const ThemeStyle& style = StyleOfTheme(theme);
+  ReleaseLevelMeshes();
+  RegisterPropMeshes(MeshLibrary::Shared());
+  RegisterSignFaces(TextureLibrary::Shared());
+  const std::vector<const LevelDefinition*> theme_levels = levels.LevelsOfTheme(theme);
+
+  SceneObject& models = scene.CreateObject(kTrainModels);
+  models.SetActive(false);
+  std::vector<Ref<SceneObject>> templates;
+  for (const TrainModel& model : trains)
+    templates.emplace_back(&BuildTrainModel(scene, model, &models));
+
+  const float flat_ground_m = AddSkyAndGround(scene, style, theme_levels);
+  SceneObject& camera = AddCamera(scene);
+  BuildGameplayHud(scene);
+  auto& manager = scene.CreateObject(kGamePlayManager).AddComponent<game::GamePlayManager>();
+  manager._DiffTrains = std::move(templates);
+  auto& enabler = scene.CreateObject(kLevelEnabler).AddComponent<game::LevelEnabler>();
+  enabler.Camera_manager = &camera;
+
+  for (const LevelDefinition* level : theme_levels) {
+    const bool played = level->level_data.mi_Level == game::GlobalVariables::iCurrentLevel;
+    const BuiltLevel built = BuildLevel(scene, *level, style, flat_ground_m, played);
+    enabler.levels_all.emplace_back(built.root);
+    if (!played) continue;
+    for (Collider* zone : built.station_zones)
+      manager._StationTrigger.emplace_back(zone);
+    for (SceneObject* blocker : built.road_blockers)
+      manager._StationRoadBlocker.emplace_back(blocker);
+    manager._StationCharacters.resize(built.station_zones.size());
+  }
+}
+
+void RegisterThemeScenes(Engine& engine, const LevelLibrary& levels,
+                         std::span<const TrainModel> trains) {
+  const auto shared_levels = std::make_shared<const LevelLibrary>(levels);
+  const auto shared_trains =
+      std::make_shared<const std::vector<TrainModel>>(trains.begin(), trains.end());
+  for (std::string_view theme : kThemeScenes) {
+    engine.RegisterScene(std::string(theme), [theme, shared_levels, shared_trains](Scene& scene) {
+      BuildThemeScene(scene, theme, *shared_levels, *shared_trains);
+    });
+  }
+}
+
+}  // namespace sw

@@ -1,0 +1,60 @@
+#pragma once
+// Meshes by name. The content layer registers its models ("loco_steam_boiler", "tree_pine")
+// once, headless or not; MeshRenderers name them and the renderer uploads each mesh on first
+// use. Registering a name again replaces its mesh: the id stays and the revision changes, so the
+// renderer uploads it again. Revisions are unique across the process, so (id, revision) names
+// one mesh's contents even across a Clear. One shared library serves the process, like the
+// camera registry (one engine runs per process); separate libraries serve tests.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/render/mesh_data.h"
+
+namespace sw {
+
+using MeshId = uint32_t;
+inline constexpr MeshId kNoMesh = 0;
+
+class MeshLibrary {
+ public:
+  static MeshLibrary& Shared();
+
+  // A malformed mesh (MeshData::Validate) is a programming error and is not registered. An
+  // empty mesh is fine and draws nothing.
+  MeshId Register(std::string name, MeshData mesh);
+  // kNoMesh when no mesh has that name.
+  MeshId Find(std::string_view name) const;
+  size_t Count() const { return entries_.size(); }
+
+  // For an id this library handed out (anything else is a programming error).
+  const MeshData& Data(MeshId id) const { return Entry(id).data; }
+  const std::string& Name(MeshId id) const { return Entry(id).name; }
+  uint64_t Revision(MeshId id) const { return Entry(id).revision; }
+  // A sphere around every vertex: centre (xyz) and radius (w), in the mesh's own space.
+  Vec4 BoundingSphere(MeshId id) const { return Entry(id).bounding_sphere; }
+
+  // Forgets every mesh; ids handed out before mean nothing afterwards.
+  void Clear();
+  // Changes whenever a name is added or the library is cleared (unique across libraries), so a
+  // holder of a looked-up id knows when to look again.
+  uint64_t Generation() const { return generation_; }
+
+ private:
+  struct MeshEntry {
+    std::string name;
+    MeshData data;
+    uint64_t revision = 0;
+    Vec4 bounding_sphere{0.0f};
+  };
+  const MeshEntry& Entry(MeshId id) const;
+
+  std::vector<MeshEntry> entries_;  // id - 1
+  std::unordered_map<std::string, MeshId> by_name_;
+  uint64_t generation_ = 0;
+};
+
+}  // namespace sw

@@ -1,0 +1,36 @@
+#pragma once
+// Builders for the basic shapes models are made of. Each returns a mesh centred on the origin
+// (unless said otherwise) with outward-facing triangles, normals and uvs, and no colours (white);
+// place and tint the pieces with MeshData::Append. Sizes in metres; round shapes have their axis
+// along +y. `segments` counts the sides around (at least 3), `rings` the bands from pole to pole.
+
+#include <span>
+
+#include "platform/render/mesh_data.h"
+
+namespace sw {
+
+// Uvs run 0..1 over each face.
+MeshData BoxMesh(Vec3 size_m);
+// A cone cut at `top_radius_m` (0 for a pointed cone), from y = -height/2 to +height/2, with
+// flat caps where the radius is not 0.
+MeshData ConeMesh(float bottom_radius_m, float top_radius_m, float height_m, int segments,
+                  Shading shading = Shading::kSmooth);
+MeshData CylinderMesh(float radius_m, float height_m, int segments,
+                      Shading shading = Shading::kSmooth);
+MeshData SphereMesh(float radius_m, int segments, int rings, Shading shading = Shading::kSmooth);
+// A flat grid in the x-z plane facing +y, `cells` squares across each way; uvs count cells, so a
+// texture repeats once per cell.
+MeshData GridMesh(Vec2 size_m, glm::ivec2 cells);
+
+// Sweeps a cross-section along a path (at least two points). `profile` is an open outline in the
+// path's cross-section plane: x across (positive to the right of the direction of travel), y up,
+// drawn so that each edge faces to its right-hand side (a counter-clockwise outline faces out).
+// The cross-section stays upright (its y follows world up, tilted only by the path's slope).
+// Edges are hard between profile points and smooth along the path; uvs are metres (u across,
+// v along). No end caps.
+MeshData ExtrudeMesh(std::span<const Vec3> path, std::span<const Vec2> profile);
+// A flat strip `width_m` wide along a path, facing up.
+MeshData RibbonMesh(std::span<const Vec3> path, float width_m);
+
+}  // namespace sw

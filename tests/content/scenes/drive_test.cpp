@@ -1,0 +1,203 @@
+// Every shipped level can be driven within its time limits, for three stars, by a steady player
+// on the slowest and on the fastest train: throttle set to hold the speed limit, braking in time
+// for each station, creeping on when a stop falls short, then waiting out the stop.
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <tuple>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/level/route_geometry.h"
+#include "game/core/global_variables.h"
+#include "game/gameplay/game_play_manager.h"
+#include "game/gameplay/game_timer_handler.h"
+#include "game/train/train_collision_handler.h"
+#include "game/train/train_movement_script.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/body.h"
+#include "platform/ui/slider.h"
+#include "tests/content/scenes/scenes_fixture.h"
+
+namespace sw::test {
+namespace {
+
+using game::eGAME_STATE;
+using game::GlobalVariables;
+
+// The margin: a segment may take at most this share of its time limit.
+constexpr float kMaxShareOfSegmentTime = 0.8f;
+// The braking the driver plans with (the trains brake at about 0.4 m/s^2).
+constexpr float kPlannedBraking_mps2 = 0.35f;
+constexpr float kCreep_mps = 2.0f;
+// Inside an armed stop zone, brake once this close to its middle.
+constexpr float kStopWithin_m = 8.0f;
+
+// The speed read-out of a wheel speed, and the wheel speed of a read-out.
+float ReadOut(float v_mps) {
+  return std::floor(v_mps * v_mps) / 5.0f;
+}
+float WheelSpeed(float read_out) {
+  return std::sqrt(5.0f * read_out);
+}
+
+struct SegmentUse {
+  float limit_s = 0.0f;
+  float used_s = 0.0f;
+};
+
+// Where the engine is along the route, to the metre, followed frame by frame.
+class EngineOnRoute {
+ public:
+  explicit EngineOnRoute(const LevelDefinition& level) {
+    const RouteGeometry geometry(level.route);
+    for (float d = 0.0f; d <= geometry.Length_m(); d += 1.0f)
+      route_.push_back(geometry.PoseAt(d).position);
+  }
+
+  float Distance_m(const game::TrainMovementScript& train) {
+    const Vec3 at = train._EngineRigidBody->Object().Position();
+    const size_t from = index_ > 30 ? index_ - 30 : 0;
+    const size_t to = std::min(route_.size(), index_ + 60);
+    float best = glm::distance(route_[index_], at);
+    for (size_t i = from; i < to; ++i) {
+      if (const float gap = glm::distance(route_[i], at); gap < best) {
+        best = gap;
+        index_ = i;
+      }
+    }
+    return static_cast<float>(index_);
+  }
+
+ private:
+  std::vector<Vec3> route_;  // a point per metre
+  size_t index_ = 0;
+};
+
+// Drives through the HUD's throttle and the controller's brake flag, as the brake button does.
+class SteadyDriver {
+ public:
+  explicit SteadyDriver(const LevelDefinition& level) : level_(level), engine_(level) {}
+
+  // One frame of decisions; false once the run is over.
+  bool Drive() {
+    auto* manager = game::GamePlayManager::Instance.Get();
+    auto* train = game::TrainMovementScript::Instance.Get();
+    const eGAME_STATE state = GlobalVariables::mGameState;
+    if (state == eGAME_STATE::LevelComplete || state == eGAME_STATE::LevelFailed) return false;
+    if (!manager || !train || !manager->_gAccelSlider) return true;
+    if (state == eGAME_STATE::Station) {
+      if (!at_station_) RecordStop();
+      at_station_ = true;
+      return true;
+    }
+    if (state != eGAME_STATE::GamePlay) return true;
+    if (at_station_) {
+      at_station_ = false;
+      ++station_;
+    }
+    distance_m_ = engine_.Distance_m(*train);
+    const float v = glm::length(train->_WheelRigidBodys.front()->Velocity());
+    const StationEvent& next = level_.stations[std::min(station_, level_.stations.size() - 1)];
+    const float remaining_m = 0.5f * (next.at_m + next.ZoneEnd_m()) - distance_m_;
+    const auto* engine = train->_scrEngineColliderScript.Get();
+    const bool armed = engine && engine->mb_IsStationTriggered;
+
+    float wanted = WheelSpeed(static_cast<float>(train->m_iSpeedLimiterValue));
+    wanted = std::min(wanted, std::sqrt(2.0f * kPlannedBraking_mps2 * std::max(0.0f, remaining_m)));
+    wanted = std::max(wanted, remaining_m > 0.0f ? kCreep_mps : 0.0f);
+    const bool brake =
+        (armed && remaining_m < kStopWithin_m) || remaining_m < 0.0f || v > wanted + 1.0f;
+    if (!brake && game::TrainMovementScript::InfreezeState) manager->OnAccelSliderClick();
+    manager->mb_IsBreak = brake;
+    // One under the wanted read-out: the throttle's cap lets the speed rise one above it.
+    const float cap = (ReadOut(wanted) - 1.0f) / train->_fMaxSpeedOfTrain;
+    manager->_gAccelSlider->SetValue(brake ? 0.0f : std::clamp(cap, 0.05f, 1.0f));
+    return true;
+  }
+
+  const std::vector<SegmentUse>& Segments() const { return segments_; }
+
+ private:
+  void RecordStop() {
+    const auto* timer = game::GameTimerHandler::Instance.Get();
+    const float limit = static_cast<float>(level_.level_data.mf_TimeInSec[station_]);
+    segments_.push_back({limit, timer ? limit - timer->mf_LevelCompleteTimer : limit});
+  }
+
+  const LevelDefinition& level_;
+  EngineOnRoute engine_;
+  float distance_m_ = 0.0f;
+  size_t station_ = 0;
+  bool at_station_ = false;
+  std::vector<SegmentUse> segments_;
+};
+
+class LevelDriveTest : public ThemeSceneFixture,
+                       public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(LevelDriveTest, SteadyDriverServesEveryStationInTimeForThreeStars) {
+  const auto [number, train] = GetParam();
+  const LevelDefinition& level = *ShippedLevels().Find(number);
+  GlobalVariables::i_CurrentTrainSelected = train;
+  LoadLevel(number);
+  SteadyDriver driver(level);
+  float budget_s = 10.0f;
+  for (int segment_s : level.level_data.mf_TimeInSec)
+    budget_s += static_cast<float>(segment_s) + 10.0f;
+  for (float run_s = 0.0f; run_s < budget_s && driver.Drive(); run_s += backend.FrameLength())
+    backend.RunFrames(1);
+
+  EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelComplete);
+  ASSERT_EQ(driver.Segments().size(), level.stations.size());
+  for (size_t i = 0; i < driver.Segments().size(); ++i) {
+    const SegmentUse& use = driver.Segments()[i];
+    std::printf("level %d, train %d, segment %zu: %.1f s of %.0f s\n", number, train, i, use.used_s,
+                use.limit_s);
+    EXPECT_LE(use.used_s, kMaxShareOfSegmentTime * use.limit_s) << "segment " << i;
+  }
+  const auto* manager = game::GamePlayManager::Instance.Get();
+  ASSERT_NE(manager, nullptr);
+  std::printf("level %d, train %d: %d XP, three stars at %d\n", number, train, manager->mi_XPPoint,
+              level.level_data._iMaximumXPToGainForRewards);
+  EXPECT_EQ(manager->unlockedStars, 3);
+}
+
+// Full throttle and no brakes: each station's road blocker holds the train, close enough to
+// serve the station, and holding it is no crash; the last one stays.
+TEST_F(ThemeSceneFixture, AnOvershootingTrainIsHeldByTheRoadBlockers) {
+  const LevelDefinition& level = *ShippedLevels().Find(2);
+  GlobalVariables::i_CurrentTrainSelected = 9;
+  LoadLevel(2);
+  EngineOnRoute engine(level);
+  std::vector<float> held_at_m;
+  for (int frame = 0; frame < 200 * 60; ++frame) {
+    backend.RunFrames(1);
+    auto* manager = game::GamePlayManager::Instance.Get();
+    auto* train = game::TrainMovementScript::Instance.Get();
+    if (!manager || !train || !manager->_gAccelSlider) continue;
+    manager->_gAccelSlider->SetValue(1.0f);
+    if (game::TrainMovementScript::InfreezeState) manager->OnAccelSliderClick();
+    const eGAME_STATE state = GlobalVariables::mGameState;
+    const float at_m = engine.Distance_m(*train);
+    if (state == eGAME_STATE::Station &&
+        held_at_m.size() == static_cast<size_t>(manager->_iStationNo))
+      held_at_m.push_back(at_m);
+    if (state == eGAME_STATE::LevelComplete || state == eGAME_STATE::LevelFailed) break;
+  }
+  EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelComplete);
+  ASSERT_EQ(held_at_m.size(), level.stations.size());
+  for (size_t i = 0; i < held_at_m.size(); ++i) {
+    EXPECT_GT(held_at_m[i], level.stations[i].ZoneEnd_m()) << "station " << i;
+    EXPECT_LE(held_at_m[i], level.stations[i].BlockerAt_m()) << "station " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelDriveTest,
+                         ::testing::Combine(::testing::ValuesIn(ShippedLevelNumbers()),
+                                            ::testing::Values(0, 9)));
+
+}  // namespace
+}  // namespace sw::test

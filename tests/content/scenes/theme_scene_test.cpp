@@ -1,0 +1,408 @@
+// Theme scenes built from the shipped levels: the level enabler leaves only the chosen level
+// active, every name the gameplay start-up and the camera look up is there, the track is one
+// chain along the route, and every volume stands across the track where its event says.
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "content/level/route_geometry.h"
+#include "game/camera/camera_smooth_follow_with_rotation.h"
+#include "game/camera/smooth_follow_cs.h"
+#include "game/camera/train_static_camera.h"
+#include "game/gameplay/game_play_manager.h"
+#include "game/gameplay/level_data.h"
+#include "game/gameplay/level_enabler.h"
+#include "game/train/train_movement_script.h"
+#include "game/train/trigger_properties_for_train.h"
+#include "game/train/trigger_texture_changes.h"
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/collider.h"
+#include "platform/physics/track_segment.h"
+#include "platform/render/camera.h"
+#include "platform/render/mesh_library.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/texture_library.h"
+#include "tests/content/scenes/scenes_fixture.h"
+
+namespace sw::test {
+namespace {
+
+using game::eTRIGGER_STATE;
+using game::TriggerPropertiesForTrain;
+
+// What the gameplay controller, the level timer and the camera look up by name at start-up.
+const char* const kStartUpNames[] = {"Accelerometer",
+                                     "DirectionChangeSlider",
+                                     "WarningText",
+                                     "SpeedText",
+                                     "MaxSpeedText",
+                                     "XPGained",
+                                     "Sound",
+                                     "LevelComplete",
+                                     "LevelFailed",
+                                     "PausePopUp",
+                                     "GamePlayUICanvas",
+                                     "Star1",
+                                     "Star2",
+                                     "Star3",
+                                     "LC_Star1",
+                                     "LC_Star2",
+                                     "LC_Star3",
+                                     "LC_XP1",
+                                     "LC_XP2",
+                                     "LC_XP3",
+                                     "LC_XPEarned",
+                                     "LC_RewardEarned",
+                                     "LC_LevleNo",
+                                     "LF_LevelNo",
+                                     "LF_Title",
+                                     "CurrentLevel",
+                                     "TimerText"};
+// Looked up by name too, and each must be the chosen level's own.
+const char* const kLevelNames[] = {"TrainPos", "LevelData", "Pos1", "Pos2", "Pos3"};
+// The camera's anchors on the train that start-up spawns at "TrainPos".
+const char* const kTrainAnchors[] = {"DriverView", "FreeHandDriverView", "TrainFullView",
+                                     "StationViewLeft", "StationViewRight"};
+
+bool Contains(const OrientedBox& box, Vec3 point) {
+  const Vec3 offset = point - box.center;
+  for (int axis = 0; axis < 3; ++axis) {
+    if (std::abs(glm::dot(offset, box.axes[axis])) > box.half_extents[axis] + 1e-3f) return false;
+  }
+  return true;
+}
+
+SceneObject* Child(const SceneObject& parent, const std::string& name) {
+  for (SceneObject* child : parent.Children()) {
+    if (child->Name() == name) return child;
+  }
+  return nullptr;
+}
+
+std::vector<SceneObject*> ChildrenNamed(const SceneObject& parent, std::string_view prefix) {
+  std::vector<SceneObject*> out;
+  for (SceneObject* child : parent.Children()) {
+    if (child->Name().starts_with(prefix)) out.push_back(child);
+  }
+  return out;
+}
+
+class ShippedLevelScene : public ThemeSceneFixture, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    level_ = ShippedLevels().Find(GetParam());
+    ASSERT_NE(level_, nullptr);
+    LoadLevel(GetParam());
+    root_ = engine.Find("Level" + std::to_string(GetParam()));
+    ASSERT_NE(root_, nullptr);
+  }
+
+  // The volume named `name` under the level root: across the track at `at_m`, `depth_m` long.
+  const TriggerPropertiesForTrain* ExpectVolume(const SceneObject& parent, const std::string& name,
+                                                float at_m, float depth_m, eTRIGGER_STATE kind) {
+    SceneObject* volume = Child(parent, name);
+    EXPECT_NE(volume, nullptr) << name;
+    if (!volume) return nullptr;
+    const auto* collider = volume->GetComponent<Collider>();
+    const auto* properties = volume->GetComponent<TriggerPropertiesForTrain>();
+    EXPECT_TRUE(collider && collider->IsTrigger()) << name;
+    EXPECT_TRUE(properties && properties->mTriggerState == kind) << name;
+    if (!collider) return properties;
+    const RouteGeometry geometry(level_->route);
+    const OrientedBox box = collider->WorldBox();
+    for (float along : {-0.45f * depth_m, 0.0f, 0.45f * depth_m}) {
+      const RoutePose pose = geometry.PoseAt(at_m + along);
+      for (float across : {-TrackSegment::kHalfWidth_m, 0.0f, TrackSegment::kHalfWidth_m}) {
+        for (float up : {0.2f, 3.5f}) {
+          EXPECT_TRUE(Contains(box, pose.position + pose.right * across + kUp * up))
+              << name << " misses the track " << along << " m along, " << across << " m across, "
+              << up << " m up";
+        }
+      }
+    }
+    return properties;
+  }
+
+  const LevelDefinition* level_ = nullptr;
+  SceneObject* root_ = nullptr;
+};
+
+TEST_P(ShippedLevelScene, OnlyTheChosenLevelIsActiveAndEveryLookedUpNameIsThere) {
+  const auto* enabler = game::LevelEnabler::mee.Get();
+  ASSERT_NE(enabler, nullptr);
+  const auto theme_levels = ShippedLevels().LevelsOfTheme(level_->theme);
+  ASSERT_EQ(enabler->levels_all.size(), theme_levels.size());
+  for (const auto& level_root : enabler->levels_all) {
+    ASSERT_TRUE(level_root);
+    EXPECT_EQ(level_root->IsActiveInHierarchy(), level_root.Get() == root_) << level_root->Name();
+  }
+  for (const char* name : kStartUpNames)
+    EXPECT_NE(engine.Find(name), nullptr) << name;
+  for (const char* name : kLevelNames) {
+    SceneObject* found = engine.Find(name);
+    EXPECT_TRUE(found && found->IsChildOf(*root_)) << name;
+  }
+  const auto* data = engine.Find("LevelData")->GetComponent<game::LevelData>();
+  ASSERT_NE(data, nullptr);
+  EXPECT_EQ(data->mi_Level, GetParam());
+  EXPECT_EQ(data->mf_TimeInSec, level_->level_data.mf_TimeInSec);
+  EXPECT_EQ(data->mi_XPRequired3, level_->level_data._iMaximumXPToGainForRewards);
+
+  SceneObject* camera = enabler->Camera_manager.Get();
+  ASSERT_NE(camera, nullptr);
+  EXPECT_TRUE(camera->CompareTag("MainCamera"));
+  EXPECT_NE(camera->GetComponent<Camera>(), nullptr);
+  EXPECT_NE(camera->GetComponent<game::CameraSmoothFollowWithRotation>(), nullptr);
+  EXPECT_NE(camera->GetComponent<game::SmoothFollowCs>(), nullptr);
+
+  const auto* manager = game::GamePlayManager::Instance.Get();
+  ASSERT_NE(manager, nullptr);
+  EXPECT_EQ(manager->_DiffTrains.size(), ShippedTrains().size());
+  for (const auto& model : manager->_DiffTrains)
+    EXPECT_TRUE(model && !model->IsActiveInHierarchy());
+  const size_t stations = level_->stations.size();
+  ASSERT_EQ(manager->_StationTrigger.size(), stations);
+  ASSERT_EQ(manager->_StationRoadBlocker.size(), stations);
+  EXPECT_EQ(manager->_StationCharacters.size(), stations);
+  for (size_t i = 0; i < stations; ++i) {
+    // GoAgain switches off the served zone's parent: that must be its station's trigger group.
+    const Collider* zone = manager->_StationTrigger[i].Get();
+    ASSERT_NE(zone, nullptr);
+    const SceneObject* group = zone->Object().Parent();
+    ASSERT_TRUE(group && group->Parent());
+    EXPECT_EQ(group->Parent()->Name(), "Station_" + std::to_string(i + 1));
+    const SceneObject* blocker = manager->_StationRoadBlocker[i].Get();
+    ASSERT_NE(blocker, nullptr);
+    EXPECT_FALSE(blocker->IsChildOf(*group)) << "the blocker must outlast the trigger group";
+  }
+
+  backend.RunFor(0.2);
+  const auto* train = game::TrainMovementScript::Instance.Get();
+  ASSERT_NE(train, nullptr);
+  EXPECT_LT(glm::distance(train->Object().Position(), engine.Find("TrainPos")->Position()), 0.5f);
+  for (const char* name : kTrainAnchors) {
+    const SceneObject* anchor = engine.Find(name);
+    EXPECT_TRUE(anchor && anchor->IsChildOf(train->Object())) << name;
+  }
+}
+
+TEST_P(ShippedLevelScene, TrackIsOneChainFromTrainPosAsLongAsTheRoute) {
+  const SceneObject* track = Child(*root_, "Track");
+  ASSERT_NE(track, nullptr);
+  std::vector<TrackSegment*> segments;
+  for (SceneObject* child : track->Children()) {
+    if (auto* segment = child->GetComponent<TrackSegment>()) segments.push_back(segment);
+  }
+  const Vec3 start = engine.Find("TrainPos")->Position();
+  auto first = std::find_if(segments.begin(), segments.end(), [&](TrackSegment* s) {
+    return glm::distance(s->Points().front(), start) < 1e-3f && !s->Next().empty() &&
+           s->Object().Name() != "Track_LeadIn";
+  });
+  ASSERT_NE(first, segments.end());
+  size_t walked = 0;
+  double length_m = 0.0;
+  for (TrackSegment* s = *first; s;) {
+    ++walked;
+    length_m += s->Length();
+    ASSERT_LE(s->Next().size(), 1u);
+    TrackSegment* next = s->Next().empty() ? nullptr : s->Next().front().Get();
+    if (next) {
+      EXPECT_EQ(s->Points().back(), next->Points().front());
+    }
+    s = next;
+  }
+  // Every segment but the lead-in behind the start is on the chain.
+  EXPECT_EQ(walked + 1, segments.size());
+  // Lengths along the rails: a slope is a little longer than its run in plan.
+  const float plan_m = RouteGeometry(level_->route).Length_m();
+  EXPECT_NEAR(length_m, plan_m, 0.001 * plan_m);
+}
+
+TEST_P(ShippedLevelScene, VolumesStandAcrossTheTrackAtTheirDistances) {
+  for (size_t i = 0; i < level_->speed_limits.size(); ++i) {
+    const SpeedLimitEvent& limit = level_->speed_limits[i];
+    const auto* properties = ExpectVolume(*root_, "SpeedLimit_" + std::to_string(i + 1), limit.at_m,
+                                          1.0f, eTRIGGER_STATE::SpeedLimiter);
+    ASSERT_NE(properties, nullptr);
+    EXPECT_EQ(properties->SpeedLimit, limit.limit);
+    const SceneObject* sign = Child(properties->Object(), "SpeedSign");
+    ASSERT_NE(sign, nullptr);
+    const auto* faces = sign->GetComponent<game::TriggerTextureChanges>();
+    ASSERT_NE(faces, nullptr);
+    EXPECT_EQ(faces->_scr.Get(), properties);
+  }
+  for (size_t i = 0; i < level_->stations.size(); ++i) {
+    const StationEvent& station = level_->stations[i];
+    const SceneObject* group = Child(*root_, "Station_" + std::to_string(i + 1));
+    ASSERT_NE(group, nullptr);
+    const SceneObject* triggers = Child(*group, "StationTriggers");
+    ASSERT_NE(triggers, nullptr);
+    ExpectVolume(*triggers, "StationStop", 0.5f * (station.at_m + station.ZoneEnd_m()),
+                 station.zone_length_m, eTRIGGER_STATE::StationStop);
+    ExpectVolume(*triggers, "PlatformSide", station.SideTriggerAt_m(), 1.0f,
+                 station.side == Side::kLeft ? eTRIGGER_STATE::LeftTrainStationTrigger
+                                             : eTRIGGER_STATE::RightTrainStationTrigger);
+    const SceneObject* blocker = Child(*group, "StationRoadBlocker");
+    ASSERT_NE(blocker, nullptr);
+    const Collider* solid = blocker->GetComponent<Collider>();
+    ASSERT_TRUE(solid && !solid->IsTrigger());
+    EXPECT_FALSE(blocker->CompareTag("Obstacle")) << "an overshoot is held, not a crash";
+    const RoutePose at = RouteGeometry(level_->route).PoseAt(station.BlockerAt_m());
+    EXPECT_TRUE(Contains(solid->WorldBox(), at.position + kUp * 1.0f));
+  }
+  for (size_t i = 0; i < level_->camera_zones.size(); ++i) {
+    const CameraZoneEvent& zone = level_->camera_zones[i];
+    const std::string number = std::to_string(i + 1);
+    const auto* entry = ExpectVolume(*root_, "CameraZone_" + number, zone.at_m, 1.0f,
+                                     eTRIGGER_STATE::StaticCameraEntry);
+    ExpectVolume(*root_, "CameraZoneExit_" + number, zone.at_m + zone.length_m, 1.0f,
+                 eTRIGGER_STATE::StaticCameraExit);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->cammode, zone.mode);
+    const auto* marker = entry->Object().GetComponent<game::TrainStaticCamera>();
+    ASSERT_NE(marker, nullptr);
+    if (zone.viewpoint) {
+      // A bridge view: its anchor is the one the camera finds by name.
+      const SceneObject* anchor = marker->_staticCameraTransform.Get();
+      ASSERT_NE(anchor, nullptr);
+      EXPECT_EQ(engine.Find(anchor->Name()), anchor);
+      EXPECT_TRUE(anchor->Name().starts_with("BridgeView_"));
+    } else {
+      EXPECT_FALSE(marker->_staticCameraTransform);
+    }
+  }
+  for (size_t i = 0; i < level_->obstacles.size(); ++i) {
+    const SceneObject* obstacle = Child(*root_, "Obstacle_" + std::to_string(i + 1));
+    ASSERT_NE(obstacle, nullptr);
+    EXPECT_TRUE(obstacle->CompareTag("Obstacle"));
+    const Collider* solid = obstacle->GetComponent<Collider>();
+    EXPECT_TRUE(solid && !solid->IsTrigger());
+  }
+}
+
+// The platforms and the scenery keep clear of a train on the track.
+TEST_P(ShippedLevelScene, NothingSolidOrDrawnStandsInTheTrainsWay) {
+  const RouteGeometry geometry(level_->route);
+  const std::vector<RoutePose> poses = geometry.Sample(2.0f);
+  constexpr float kCarHalfWidth_m = 1.6f;
+  for (const SceneObject* station : ChildrenNamed(*root_, "Station_")) {
+    for (const SceneObject* platform : ChildrenNamed(*station, "Platform")) {
+      const OrientedBox box = platform->GetComponent<Collider>()->WorldBox();
+      for (const RoutePose& pose : poses) {
+        if (glm::distance(pose.position, box.center) > 40.0f) continue;
+        for (float across : {-kCarHalfWidth_m, 0.0f, kCarHalfWidth_m})
+          EXPECT_FALSE(Contains(box, pose.position + pose.right * across + kUp * 0.5f))
+              << station->Name() << " at " << pose.distance_m << " m";
+      }
+    }
+  }
+  const MeshLibrary& meshes = MeshLibrary::Shared();
+  constexpr float kSceneryGap_m = 5.0f;
+  const auto flat = [](Vec3 a, Vec3 b) { return glm::length(Vec2(a.x - b.x, a.z - b.z)); };
+  size_t vertices = 0;
+  for (const SceneObject* chunk : ChildrenNamed(*Child(*root_, "Scenery"), "Scenery_")) {
+    const MeshId mesh = chunk->GetComponent<MeshRenderer>()->ResolveMesh(meshes);
+    ASSERT_NE(mesh, kNoMesh) << chunk->Name();
+    std::vector<Vec3> points;
+    float reach_m = 0.0f;
+    for (const Vec3& local : meshes.Data(mesh).positions) {
+      points.push_back(chunk->TransformPoint(local));
+      reach_m = std::max(reach_m, flat(points.back(), chunk->Position()));
+    }
+    vertices += points.size();
+    for (const RoutePose& pose : poses) {
+      if (flat(pose.position, chunk->Position()) > reach_m + kSceneryGap_m) continue;
+      for (const Vec3& point : points)
+        ASSERT_GE(flat(point, pose.position), kSceneryGap_m)
+            << chunk->Name() << " at " << pose.distance_m << " m";
+    }
+  }
+  EXPECT_GT(vertices, 0u);
+}
+
+// A mesh or texture name that nothing registered would draw nothing.
+TEST_P(ShippedLevelScene, EveryRendererOfTheLevelNamesARegisteredMeshAndTexture) {
+  std::vector<const MeshRenderer*> renderers{engine.Find("Ground")->GetComponent<MeshRenderer>()};
+  for (const MeshRenderer* renderer : root_->GetComponentsInChildren<MeshRenderer>())
+    renderers.push_back(renderer);
+  for (const MeshRenderer* renderer : renderers)
+    EXPECT_NE(renderer->ResolveMesh(MeshLibrary::Shared()), kNoMesh) << renderer->Mesh();
+  for (const auto* sign : root_->GetComponentsInChildren<game::TriggerTextureChanges>()) {
+    // The sign's renderer took its face at creation.
+    const std::string& face = sign->Object().GetComponent<MeshRenderer>()->GetMaterial().texture;
+    EXPECT_FALSE(face.empty()) << sign->Object().Parent()->Name();
+    for (const Material& material : sign->_textueres)
+      EXPECT_NE(TextureLibrary::Shared().Find(material.texture), kNoTexture) << material.texture;
+    EXPECT_NE(TextureLibrary::Shared().Find(sign->_tex.texture), kNoTexture);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, ShippedLevelScene,
+                         ::testing::ValuesIn(ShippedLevelNumbers()));
+
+using ThemeScenes = ThemeSceneFixture;
+
+TEST_F(ThemeScenes, EveryThemeIsRegisteredAndBuildsWithoutItsLevels) {
+  RegisterThemeScenes(engine, ShippedLevels(), ShippedTrains());
+  for (std::string_view theme : kThemeScenes) {
+    ASSERT_TRUE(engine.HasScene(theme)) << theme;
+    game::GlobalVariables::iCurrentLevel = 99;
+    engine.LoadSceneNow(theme);
+    EXPECT_NE(engine.Find("GamePlayUICanvas"), nullptr) << theme;
+    EXPECT_EQ(engine.Find("TrainPos"), nullptr) << theme;
+  }
+}
+
+// Only the level played is drawn, so only it keeps meshes: the level before gives its back.
+TEST_F(ThemeScenes, OnlyThePlayedLevelHoldsLevelMeshes) {
+  const auto vertices = [](const std::string& name) {
+    const MeshId mesh = MeshLibrary::Shared().Find(name);
+    return mesh == kNoMesh ? size_t{0} : MeshLibrary::Shared().Data(mesh).VertexCount();
+  };
+  LoadLevel(2);
+  EXPECT_GT(vertices("Level2/track_0"), 0u);
+  EXPECT_EQ(vertices("Level4/track_0"), 0u);
+  LoadLevel(3);
+  EXPECT_EQ(vertices("Level2/track_0"), 0u);
+  EXPECT_GT(vertices("Level3/terrain"), 0u);
+}
+
+TEST_F(ThemeScenes, AnOverrideFileReplacesTheShippedLevelInItsScene) {
+  const auto folder = ScratchFolder();
+  std::filesystem::create_directories(folder);
+  auto doc = nlohmann::json::parse(std::ifstream(kAssetsDir / "levels" / "level2.json"));
+  doc["route"]["pieces"] = nlohmann::json::parse(R"([{"straight": {"length_m": 900}}])");
+  doc["events"] = nlohmann::json::parse(R"([
+    {"at_m": 30, "speed_limit": {"limit": 25}},
+    {"at_m": 500, "station": {"zone_length_m": 40, "side": "right"}}])");
+  doc["level_data"]["mi_NoOfStops"] = 1;
+  doc["level_data"]["mf_TimeInSec"] = {90};
+  const auto path = folder / "my_level2.json";
+  std::ofstream(path) << doc.dump(2);
+  const std::filesystem::path overrides[] = {path};
+  const LevelLibrary library = LevelLibrary::Load(kAssetsDir, overrides);
+
+  LoadLevel(2, library);
+  const SceneObject* track = engine.Find("Track");
+  ASSERT_NE(track, nullptr);
+  float length_m = 0.0f;
+  for (const SceneObject* segment : ChildrenNamed(*track, "Track_")) {
+    const auto* rails = segment->GetComponent<TrackSegment>();
+    if (rails && segment->Name() != "Track_LeadIn") length_m += rails->Length();
+  }
+  EXPECT_NEAR(length_m, 900.0f, 0.01f);
+  EXPECT_EQ(game::GamePlayManager::Instance->_StationTrigger.size(), 1u);
+  EXPECT_EQ(engine.Find("Station_2"), nullptr);
+  std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace sw::test
