@@ -41,21 +41,52 @@ constexpr double kTrainHalfWidth_m = 1.6;
 // The speed-limit sign has a face for these values only.
 constexpr std::array<int, 9> kSignFaces{25, 30, 50, 60, 80, 100, 130, 150, 180};
 
+constexpr int kMaxPassengers = 1000;
+// The train's limit from "TrainPos" until it meets a speed limit.
+constexpr int kStartSpeedLimit = 10;
+// The longest engine: it has left a horn zone only once it is this far past the zone's end,
+// and entering the next one before that would spoil the score of both.
+constexpr double kLongestEngine_m = 20.0;
+// A horn zone "in front of" a crossing starts before it and ends at most this far before it.
+constexpr double kHornZoneReach_m = 200.0;
+// The barriers take this long to come down; by default they start this long before the train
+// arrives at the speed limits, so that the road is closed and clear in time.
+constexpr double kBarrierClose_s = 1.0;
+constexpr double kBarrierLead_s = 5.0;
+// No lowered arm may come nearer the track centre line than the train's side and a margin.
+constexpr double kMinBarrierClearance_m = kTrainHalfWidth_m + 0.4;
+constexpr double kMaxRoadWidth_m = 30.0;
+constexpr double kMaxRoadLength_m = 2000.0;
+constexpr double kMinCrossingAngle_deg = 30.0;
+
 constexpr float kDefaultBlockerOffset_m = 10.0f;
 constexpr float kDefaultSideTriggerBefore_m = 30.0f;
+constexpr float kDefaultRoadWidth_m = 7.0f;
+constexpr float kDefaultCrossingAngle_deg = 90.0f;
+constexpr float kDefaultBarrierClearance_m = 4.0f;
+constexpr float kRoadBeyondBarrier_m = 25.0f;
+constexpr float kDefaultHornZoneBefore_m = 150.0f;
 
 const Names kSides{"left", "right"};
 const Names kPieceKinds{"straight", "arc", "slope"};
-const Names kEventKinds{"speed_limit", "station", "obstacle", "camera_zone"};
+const Names kEventKinds{"speed_limit", "station",   "obstacle",
+                        "camera_zone", "horn_zone", "level_crossing"};
 // Kinds a later version of the format adds; named so that an older game says so plainly.
-const Names kLaterEventKinds{"horn_zone", "level_crossing", "junction", "signal",
-                             "ai_train",  "road_traffic",   "tutorial"};
+const Names kLaterEventKinds{"junction", "signal", "ai_train", "road_traffic", "tutorial"};
 const Names kObstacleKinds{"box", "rock", "car"};
 const Names kZoneModes{"BridgeView_1",  "BridgeView_2",  "BridgeView_3",  "DriverView",
                        "SmoothFollow1", "smoothfollow2", "smoothfollow3", "smoothfollow4",
                        "smoothfollow5", "smoothfollow6"};
 constexpr std::array<Vec3, 3> kDefaultObstacleSize_m{Vec3{2.0f, 2.0f, 2.0f}, Vec3{3.0f, 2.0f, 3.0f},
                                                      Vec3{2.0f, 1.5f, 4.5f}};
+
+// What each version after the first added: a file must declare that version to use it.
+struct Addition {
+  std::string_view name;
+  int version;
+};
+constexpr std::array<Addition, 3> kAdditions{
+    {{"horn_zone", 2}, {"level_crossing", 2}, {"passengers", 2}}};
 
 template <class T>
 std::string Number(T value) {
@@ -163,6 +194,18 @@ class Context {
           Issue(IssueSeverity::kWarning, std::move(pointer), std::move(message)));
   }
   int Faults() const { return faults_; }
+  void SetVersion(int version) { version_ = version; }
+
+  // Whether the file's version has `name`; when it has not, says so at `pointer`.
+  bool Admits(std::string_view name, const std::string& pointer) {
+    for (const Addition& addition : kAdditions) {
+      if (addition.name != name || version_ >= addition.version) continue;
+      Error(pointer, std::string(name) + " needs version " + std::to_string(addition.version) +
+                         " of the format; this file is version " + std::to_string(version_));
+      return false;
+    }
+    return true;
+  }
 
  private:
   LevelIssue Issue(IssueSeverity severity, std::string pointer, std::string message) const {
@@ -179,6 +222,7 @@ class Context {
   const JsonTextMap& map_;
   LevelLoadResult& result_;
   int faults_ = 0;
+  int version_ = 1;
 };
 
 // The keys of one JSON object: asked for one by one, then the rest rejected as unknown.
@@ -411,17 +455,63 @@ std::optional<KindEntry> ReadKind(Context& ctx, ObjectReader& r, const Names& ki
   const json* body = r.Optional(named[0]);
   if (std::find(later_kinds.begin(), later_kinds.end(), named[0]) != later_kinds.end()) {
     ctx.Error(r.PathOf(named[0]), Quoted(named[0]) + " comes with a later version of the format; " +
-                                      "this game reads version " +
+                                      "this game reads up to version " +
                                       std::to_string(kLevelFormatVersion));
     return std::nullopt;
   }
+  if (!ctx.Admits(named[0], r.PathOf(named[0]))) return std::nullopt;
   return KindEntry{named[0], body};
 }
 
 // Where each read event came from, for messages about how events relate.
 struct EventSources {
-  std::vector<std::string> speed_limits, stations, obstacles, camera_zones;
+  std::vector<std::string> speed_limits, stations, obstacles, camera_zones, crossings;
   std::vector<bool> zone_look_at_given;
+  std::vector<bool> gate_given;
+  std::vector<std::string> horn_zones;  // the event of each, a crossing's for its own zone
+};
+
+// How fast a train at the speed limits runs along the route: from each stretch's start on, the
+// last limit met. The speed read-out shows |v|^2 / 5 for v in m/s.
+class LimitSpeeds {
+ public:
+  explicit LimitSpeeds(const std::vector<SpeedLimitEvent>& limits) {
+    stretches_.push_back({0.0, Speed_mps(kStartSpeedLimit)});
+    for (const SpeedLimitEvent& limit : limits)
+      stretches_.push_back({limit.at_m, Speed_mps(limit.limit)});
+  }
+
+  double Seconds(double from_m, double to_m) const {
+    double seconds = 0.0;
+    for (size_t i = 0; i < stretches_.size(); ++i) {
+      const double end = i + 1 < stretches_.size() ? stretches_[i + 1].start_m : to_m;
+      const double run = std::min(end, to_m) - std::max(stretches_[i].start_m, from_m);
+      if (run > 0.0) seconds += run / stretches_[i].speed_mps;
+    }
+    return seconds;
+  }
+
+  // How far before `to_m` a train is `seconds` away from it; at most to_m (the route start).
+  double DistanceBefore(double to_m, double seconds) const {
+    double at = to_m;
+    for (size_t i = stretches_.size(); i-- > 0;) {
+      const Stretch& s = stretches_[i];
+      if (s.start_m >= at) continue;
+      const double needed = (at - s.start_m) / s.speed_mps;
+      if (needed >= seconds) return to_m - (at - seconds * s.speed_mps);
+      seconds -= needed;
+      at = s.start_m;
+    }
+    return to_m;
+  }
+
+ private:
+  struct Stretch {
+    double start_m;
+    double speed_mps;
+  };
+  static double Speed_mps(int limit) { return std::sqrt(5.0 * limit); }
+  std::vector<Stretch> stretches_;
 };
 
 struct WrittenTour {
@@ -458,7 +548,9 @@ class LevelReader {
     if (ctx_.Faults() > 0) return;
     const RouteGeometry geometry(level_.route);
     CheckLevelData();
+    PlaceCrossings();
     CheckEvents(geometry);
+    CheckCrossings(geometry.Length_m());
     if (ctx_.Faults() == 0) FillViewpoints(geometry);
   }
 
@@ -480,6 +572,7 @@ class LevelReader {
                                           "; this one is version " + std::to_string(*number));
       return false;
     }
+    ctx_.SetVersion(*number);
     return true;
   }
 
@@ -613,8 +706,12 @@ class LevelReader {
         ReadStation(b, r.Pointer(), at);
       } else if (kind->key == "obstacle") {
         ReadObstacle(b, r.Pointer(), at);
-      } else {
+      } else if (kind->key == "camera_zone") {
         ReadCameraZone(b, r.Pointer(), at);
+      } else if (kind->key == "horn_zone") {
+        ReadHornZone(b, r.Pointer(), at);
+      } else {
+        ReadCrossing(b, r.Pointer(), at);
       }
       b.RejectUnknownKeys();
     }
@@ -650,6 +747,17 @@ class LevelReader {
                                   b.PathOf("blocker_offset_m"), {0.0, kMaxLength_m});
     const auto before = ReadFloat(ctx_, b.Optional("side_trigger_before_m"),
                                   b.PathOf("side_trigger_before_m"), length_range);
+    std::array<int32_t, 2> passengers{0, 0};  // left, right
+    if (const json* value = b.Optional("passengers");
+        value && ctx_.Admits("passengers", b.PathOf("passengers"))) {
+      ObjectReader p(ctx_, *value, b.PathOf("passengers"));
+      for (size_t i = 0; i < kSides.size(); ++i) {
+        passengers[i] =
+            ReadInteger(ctx_, p.Optional(kSides[i]), p.PathOf(kSides[i]), {0, kMaxPassengers})
+                .value_or(0);
+      }
+      p.RejectUnknownKeys();
+    }
     if (!zone || !side || ctx_.Faults() != faults_before || !at) return;
     StationEvent station;
     station.at_m = *at;
@@ -659,6 +767,17 @@ class LevelReader {
     station.road_blocker = blocker.value_or(true);
     station.blocker_offset_m = offset.value_or(kDefaultBlockerOffset_m);
     station.side_trigger_before_m = before.value_or(kDefaultSideTriggerBefore_m);
+    station.passengers_left = passengers[0];
+    station.passengers_right = passengers[1];
+    const Side far_side = *side == Side::kLeft ? Side::kRight : Side::kLeft;
+    if (const int32_t stranded = station.PassengersOn(far_side); stranded > 0) {
+      const size_t far = far_side == Side::kLeft ? 0 : 1;
+      ctx_.Warning(b.PathOf("passengers") + "/" + std::string(kSides[far]),
+                   Count(stranded, "passenger") + (stranded == 1 ? " waits" : " wait") +
+                       " on the " + std::string(kSides[far]) +
+                       ", but the platform and the doors are on the " +
+                       std::string(kSides[1 - far]) + "; they never board");
+    }
     level_.stations.push_back(station);
     sources_.stations.push_back(event);
   }
@@ -707,6 +826,87 @@ class LevelReader {
     level_.camera_zones.push_back(zone);
     sources_.camera_zones.push_back(event);
     sources_.zone_look_at_given.push_back(view && view->look_at);
+  }
+
+  void ReadHornZone(ObjectReader& b, const std::string& event, std::optional<float> at) {
+    const auto length =
+        ReadFloat(ctx_, b.Required("length_m"), b.PathOf("length_m"), {0.0, kMaxLength_m, true});
+    if (!length || !at) return;
+    level_.horn_zones.push_back({*at, *length, std::nullopt});
+    sources_.horn_zones.push_back(event);
+  }
+
+  void ReadCrossing(ObjectReader& b, const std::string& event, std::optional<float> at) {
+    const int faults_before = ctx_.Faults();
+    const Range length_range{0.0, kMaxLength_m, true};
+    const auto width = ReadFloat(ctx_, b.Optional("road_width_m"), b.PathOf("road_width_m"),
+                                 {0.0, kMaxRoadWidth_m, true});
+    const auto angle = ReadFloat(ctx_, b.Optional("angle_deg"), b.PathOf("angle_deg"),
+                                 {kMinCrossingAngle_deg, 180.0 - kMinCrossingAngle_deg});
+    const auto road = ReadFloat(ctx_, b.Optional("road_length_m"), b.PathOf("road_length_m"),
+                                {0.0, kMaxRoadLength_m, true});
+    const auto arm = ReadFloat(ctx_, b.Optional("barrier_arm_m"), b.PathOf("barrier_arm_m"),
+                               {0.0, kMaxRoadWidth_m, true});
+    const auto clearance =
+        ReadFloat(ctx_, b.Optional("barrier_clearance_m"), b.PathOf("barrier_clearance_m"),
+                  {kMinBarrierClearance_m, kMaxRoadLength_m / 2});
+    const auto gate = ReadFloat(ctx_, b.Optional("gate_close_before_m"),
+                                b.PathOf("gate_close_before_m"), length_range);
+    const json* horn_value = b.Optional("horn_zone");
+    const auto horn = ReadBool(ctx_, horn_value, b.PathOf("horn_zone"));
+    const json* before_value = b.Optional("horn_zone_before_m");
+    const auto before = ReadFloat(ctx_, before_value, b.PathOf("horn_zone_before_m"), length_range);
+    const json* horn_length_value = b.Optional("horn_zone_length_m");
+    const auto horn_length =
+        ReadFloat(ctx_, horn_length_value, b.PathOf("horn_zone_length_m"), length_range);
+    if (ctx_.Faults() != faults_before || !at) return;
+
+    LevelCrossingEvent crossing;
+    crossing.at_m = *at;
+    crossing.road_width_m = width.value_or(kDefaultRoadWidth_m);
+    crossing.angle_deg = angle.value_or(kDefaultCrossingAngle_deg);
+    crossing.barrier_arm_m = arm.value_or(crossing.road_width_m);
+    crossing.barrier_clearance_m = clearance.value_or(kDefaultBarrierClearance_m);
+    crossing.road_length_m =
+        road.value_or(2.0f * (crossing.BarrierDistance_m() + kRoadBeyondBarrier_m));
+    crossing.gate_close_before_m = gate.value_or(0.0f);  // placed once the limits are known
+    if (crossing.barrier_arm_m > crossing.road_width_m) {
+      ctx_.Error(b.PathOf("barrier_arm_m"), "an arm of " + Number(crossing.barrier_arm_m) +
+                                                " m reaches past the edge of a road " +
+                                                Number(crossing.road_width_m) + " m wide");
+    }
+    if (crossing.BarrierDistance_m() >= crossing.road_length_m / 2) {
+      ctx_.Error(b.PathOf("road_length_m"),
+                 "the barriers stand " +
+                     Number(std::round(crossing.BarrierDistance_m() * 10) / 10) +
+                     " m from the track along the road, but the road reaches only " +
+                     Number(crossing.road_length_m / 2) + " m each way");
+    }
+    std::optional<HornZoneEvent> horn_zone;
+    if (horn.value_or(true)) {
+      const float zone_before = before.value_or(kDefaultHornZoneBefore_m);
+      const float zone_length = horn_length.value_or(zone_before);
+      if (zone_length > zone_before) {
+        ctx_.Error(b.PathOf("horn_zone_length_m"),
+                   "the horn zone starts " + Number(zone_before) +
+                       " m before the crossing and is " + Number(zone_length) +
+                       " m long, so it runs past the crossing; it must end at the crossing or "
+                       "before");
+      }
+      horn_zone = HornZoneEvent{*at - zone_before, zone_length, level_.crossings.size()};
+    } else if (before_value || horn_length_value) {
+      ctx_.Warning(b.PathOf(before_value ? "horn_zone_before_m" : "horn_zone_length_m"),
+                   "the crossing has no horn zone of its own (\"horn_zone\": false); this is "
+                   "ignored");
+    }
+    if (ctx_.Faults() != faults_before) return;
+    if (horn_zone) {
+      level_.horn_zones.push_back(*horn_zone);
+      sources_.horn_zones.push_back(event);
+    }
+    level_.crossings.push_back(crossing);
+    sources_.crossings.push_back(event);
+    sources_.gate_given.push_back(gate.has_value());
   }
 
   void ReadTour(const json& value) {
@@ -806,6 +1006,125 @@ class LevelReader {
                      "stands on the track at " + Number(o.at_m) +
                          " m, before the last station, so the level cannot be completed; "
                          "move it beside the track with offset_m or past the last station");
+      }
+    }
+  }
+
+  // The gate-close volumes left to the loader, and the horn zones in route order.
+  void PlaceCrossings() {
+    const LimitSpeeds speeds(level_.speed_limits);
+    for (size_t i = 0; i < level_.crossings.size(); ++i) {
+      LevelCrossingEvent& crossing = level_.crossings[i];
+      if (sources_.gate_given[i]) continue;
+      crossing.gate_close_before_m =
+          static_cast<float>(speeds.DistanceBefore(crossing.at_m, kBarrierLead_s));
+    }
+    std::vector<size_t> order(level_.horn_zones.size());
+    for (size_t i = 0; i < order.size(); ++i)
+      order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+      return level_.horn_zones[a].at_m < level_.horn_zones[b].at_m;
+    });
+    std::vector<HornZoneEvent> zones;
+    std::vector<std::string> sources;
+    for (size_t i : order) {
+      const HornZoneEvent& zone = level_.horn_zones[i];
+      if (zone.crossing) level_.crossings[*zone.crossing].horn_zone = zones.size();
+      zones.push_back(zone);
+      sources.push_back(sources_.horn_zones[i]);
+    }
+    level_.horn_zones = std::move(zones);
+    sources_.horn_zones = std::move(sources);
+  }
+
+  // Where a message about a horn zone points, and how it names the zone.
+  std::string HornZonePointer(size_t i) const {
+    return sources_.horn_zones[i] +
+           (level_.horn_zones[i].crossing ? "/level_crossing/horn_zone_before_m" : "/at_m");
+  }
+  std::string HornZoneName(size_t i) const {
+    return (level_.horn_zones[i].crossing ? "the horn zone of the crossing at "
+                                          : "the horn zone at ") +
+           sources_.horn_zones[i];
+  }
+
+  void CheckCrossings(float route_m) {
+    const std::vector<HornZoneEvent>& zones = level_.horn_zones;
+    size_t furthest = 0;  // of the zones before, the one that reaches furthest
+    for (size_t i = 0; i < zones.size(); ++i) {
+      const HornZoneEvent& z = zones[i];
+      if (z.at_m < 0.0f) {
+        ctx_.Error(HornZonePointer(i), HornZoneName(i) + " would start at " + Number(z.at_m) +
+                                           " m, before the route start");
+      }
+      CheckWithinRoute(HornZonePointer(i), "the horn zone's end", z.End_m(), route_m);
+      if (i == 0) continue;
+      const HornZoneEvent& p = zones[furthest];
+      if (z.at_m < p.End_m()) {
+        // A horn_zone event in front of a crossing is meant to be that crossing's zone.
+        const bool one_own = z.crossing.has_value() != p.crossing.has_value();
+        ctx_.Error(HornZonePointer(i),
+                   HornZoneName(i) + " overlaps " + HornZoneName(furthest) + ", which runs from " +
+                       Number(p.at_m) + " to " + Number(p.End_m()) + " m" +
+                       (one_own ? "; to let the horn_zone event serve the crossing, give the "
+                                  "crossing \"horn_zone\": false"
+                                : ""));
+      } else if (z.at_m < p.End_m() + kLongestEngine_m) {
+        ctx_.Error(HornZonePointer(i), HornZoneName(i) + " starts " + Number(z.at_m - p.End_m()) +
+                                           " m after " + HornZoneName(furthest) +
+                                           " ends; the engine must have left one horn zone "
+                                           "before it enters the next, so leave at least " +
+                                           Number(kLongestEngine_m) + " m between them");
+      }
+      if (z.End_m() > p.End_m()) furthest = i;
+    }
+
+    const LimitSpeeds speeds(level_.speed_limits);
+    for (size_t i = 0; i < level_.crossings.size(); ++i) {
+      const LevelCrossingEvent& c = level_.crossings[i];
+      const std::string& event = sources_.crossings[i];
+      const std::string at = event + "/at_m";
+      if (c.RoadStart_m() < 0.0f) {
+        ctx_.Error(at, "the road, " + Number(std::round(2 * c.RoadHalfSpan_m() * 10) / 10) +
+                           " m across along the track, reaches before the route start");
+      }
+      CheckWithinRoute(at, "the road's far edge", c.RoadEnd_m(), route_m);
+      if (c.GateCloseAt_m() < 0.0f) {
+        ctx_.Error(event + "/level_crossing/gate_close_before_m",
+                   "the gate-close volume would be at " + Number(c.GateCloseAt_m()) +
+                       " m, before the route start");
+      }
+      if (i > 0 && c.RoadStart_m() < level_.crossings[i - 1].RoadEnd_m()) {
+        ctx_.Error(at,
+                   "the road overlaps the road of the crossing at " + sources_.crossings[i - 1]);
+      }
+      for (size_t s = 0; s < level_.stations.size(); ++s) {
+        const StationEvent& station = level_.stations[s];
+        const float from = std::min(station.at_m, station.PlatformStart_m());
+        const float to = std::max(station.ZoneEnd_m(), station.PlatformEnd_m());
+        if (c.RoadStart_m() < to && c.RoadEnd_m() > from) {
+          ctx_.Error(at, "the road crosses the station at " + sources_.stations[s] +
+                             ", whose stop zone and platform run from " + Number(from) + " to " +
+                             Number(to) + " m");
+        }
+      }
+      const double gate_s = speeds.Seconds(c.GateCloseAt_m(), c.at_m);
+      if (sources_.gate_given[i] && gate_s < kBarrierClose_s) {
+        ctx_.Warning(event + "/level_crossing/gate_close_before_m",
+                     "the barriers take " + Number(kBarrierClose_s) +
+                         " s to come down, but at the speed limits the train reaches the "
+                         "crossing " +
+                         Number(std::round(gate_s * 100) / 100) + " s after the gate-close volume");
+      }
+      const bool horn_zone_ahead =
+          std::any_of(zones.begin(), zones.end(), [&](const HornZoneEvent& z) {
+            return z.at_m < c.at_m && z.End_m() >= c.at_m - kHornZoneReach_m;
+          });
+      if (!horn_zone_ahead) {
+        ctx_.Warning(event + "/level_crossing",
+                     "no horn zone in front of the crossing, so the driver is never asked to "
+                     "sound the horn; give it one or place a horn_zone up to " +
+                         Number(kHornZoneReach_m) + " m before it");
       }
     }
   }

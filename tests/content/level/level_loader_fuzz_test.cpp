@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "content/level/level_loader.h"
 #include "tests/content/level/level_test_files.h"
@@ -15,9 +15,10 @@ namespace {
 
 using test::json;
 
-std::string ExampleText() {
-  std::ifstream in(std::string(STEELWAY_LEVELS_DIR) + "/example_level.json", std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+// The examples of both versions, so that every kind of event is damaged.
+const std::vector<std::string>& ExampleTexts() {
+  static const std::vector<std::string> texts{test::ExampleV1Text(), test::ExampleV2Text()};
+  return texts;
 }
 
 void ExpectWellFormed(const LevelLoadResult& result, const std::string& what) {
@@ -40,19 +41,20 @@ void CollectPointers(const json& value, const std::string& pointer, std::vector<
 }
 
 TEST(LevelLoaderFuzz, EveryTruncationIsAnError) {
-  const std::string text = ExampleText();
-  ASSERT_TRUE(ParseLevel(text, "fuzz.json").level);
-  // Cutting anywhere before the closing brace leaves broken JSON.
-  const size_t last = text.rfind('}');
-  for (size_t size = 0; size < last; ++size) {
-    const LevelLoadResult result = ParseLevel(text.substr(0, size), "fuzz.json");
-    ExpectWellFormed(result, "cut at " + std::to_string(size));
-    EXPECT_FALSE(result.level) << "cut at " << size;
+  for (const std::string& text : ExampleTexts()) {
+    ASSERT_TRUE(ParseLevel(text, "fuzz.json").level);
+    // Cutting anywhere before the closing brace leaves broken JSON.
+    const size_t last = text.rfind('}');
+    for (size_t size = 0; size < last; ++size) {
+      const LevelLoadResult result = ParseLevel(text.substr(0, size), "fuzz.json");
+      ExpectWellFormed(result, "cut at " + std::to_string(size));
+      EXPECT_FALSE(result.level) << "cut at " << size;
+    }
   }
 }
 
-TEST(LevelLoaderFuzz, WrongValuesEverywhere) {
-  const json original = json::parse(ExampleText());
+// Each value replaced by wrong ones, and each left out.
+void DamageEveryValue(const json& original) {
   std::vector<std::string> pointers;
   CollectPointers(original, "", pointers);
   const std::vector<json> replacements{nullptr,
@@ -61,7 +63,9 @@ TEST(LevelLoaderFuzz, WrongValuesEverywhere) {
                                        "",
                                        -1,
                                        0,
+                                       1,
                                        2.5,
+                                       1001,
                                        -1e300,
                                        1e300,
                                        4294967296.0,
@@ -92,11 +96,18 @@ TEST(LevelLoaderFuzz, WrongValuesEverywhere) {
   EXPECT_GT(rejected, static_cast<int>(pointers.size()));
 }
 
+TEST(LevelLoaderFuzz, WrongValuesEverywhere) {
+  for (const std::string& text : ExampleTexts()) {
+    SCOPED_TRACE(text.substr(0, 60));
+    DamageEveryValue(json::parse(text));
+  }
+}
+
 TEST(LevelLoaderFuzz, RandomByteDamage) {
-  const std::string text = ExampleText();
   std::mt19937 random(1234);
   const std::string alphabet = std::string("{}[]\",:0123456789.-+eE \n\\tfnru\xff") + '\0';
-  for (int round = 0; round < 1500; ++round) {
+  for (int round = 0; round < 3000; ++round) {
+    const std::string& text = ExampleTexts()[round % 2];
     std::string damaged = text;
     const int hits = 1 + static_cast<int>(random() % 4);
     for (int i = 0; i < hits; ++i) {

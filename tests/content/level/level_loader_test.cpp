@@ -18,9 +18,11 @@ namespace {
 
 using game::e_CAMERA_MODE;
 using test::Erase;
+using test::ExpectErrors;
+using test::ExpectOneWarning;
 using test::InsertEvent;
+using test::IssueCase;
 using test::json;
-using test::LevelEdit;
 using test::Listing;
 using test::MinimalLevel;
 using test::ParseJson;
@@ -124,19 +126,11 @@ TEST(LevelLoader, IssueTextNamesFileLinePlaceAndFault) {
             "level2.json:11: /events/1/station/side: required key is missing");
 }
 
-// One edit of the minimal level and the issue it must raise.
-struct IssueCase {
-  const char* name;
-  LevelEdit edit;
-  const char* pointer;
-  const char* fragment;
-};
-
 TEST(LevelLoader, MalformedFilesNameThePlaceAndTheFault) {
   const std::vector<IssueCase> cases{
       {"not an object", [](json& doc) { doc = json::array(); }, "", "expected an object"},
       {"wrong format", Set("/format", "steelway-levels"), "/format", "expected \"steelway-level\""},
-      {"newer version", Set("/version", 2), "/version", "up to version 1; this one is version 2"},
+      {"newer version", Set("/version", 3), "/version", "up to version 2; this one is version 3"},
       {"no version", Erase("", "version"), "/version", "required key is missing"},
       {"unknown top-level key", Set("/horn_zones", json::array()), "/horn_zones", "unknown key"},
       {"top-level typo", Rename("", "events", "evnts"), "/evnts", "did you mean \"events\"?"},
@@ -258,22 +252,7 @@ TEST(LevelLoader, MalformedFilesNameThePlaceAndTheFault) {
       {"viewpoint without position", Set("/tour", {{"Pos2", {{"look_at", {1, 2, 3}}}}}),
        "/tour/Pos2/position", "required key is missing"},
   };
-  for (const IssueCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    json doc = MinimalLevel();
-    c.edit(doc);
-    const LevelLoadResult result = ParseJson(doc);
-    EXPECT_FALSE(result.level);
-    const auto match =
-        std::find_if(result.errors.begin(), result.errors.end(), [&](const LevelIssue& e) {
-          return e.pointer == c.pointer && e.message.find(c.fragment) != std::string::npos;
-        });
-    ASSERT_NE(match, result.errors.end())
-        << "wanted " << c.pointer << ": ..." << c.fragment << "...\ngot:\n"
-        << Listing(result);
-    EXPECT_GT(match->line, 0) << match->Text();
-    EXPECT_EQ(match->source, "level2.json");
-  }
+  ExpectErrors(MinimalLevel(), cases);
 }
 
 TEST(LevelLoader, DoubtfulValuesLoadWithAWarning) {
@@ -302,18 +281,7 @@ TEST(LevelLoader, DoubtfulValuesLoadWithAWarning) {
       {"obstacle blocks the way", InsertEvent(2, {{"at_m", 500}, {"obstacle", {{"kind", "box"}}}}),
        "/events/2/obstacle", "stands on the track at 500 m, before the last station"},
   };
-  for (const IssueCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    json doc = MinimalLevel();
-    c.edit(doc);
-    const LevelLoadResult result = ParseJson(doc);
-    ASSERT_TRUE(result.level) << Listing(result);
-    ASSERT_EQ(result.warnings.size(), 1u) << Listing(result);
-    EXPECT_EQ(result.warnings[0].pointer, c.pointer);
-    EXPECT_NE(result.warnings[0].message.find(c.fragment), std::string::npos) << Listing(result);
-    EXPECT_NE(result.warnings[0].Text().find("level2.json:"), std::string::npos);
-    EXPECT_NE(result.warnings[0].Text().find(": warning: "), std::string::npos);
-  }
+  ExpectOneWarning(MinimalLevel(), cases);
   json doc = MinimalLevel();
   doc["events"].push_back(
       {{"at_m", 800},
