@@ -19,6 +19,9 @@ using game::GlobalVariables;
 
 constexpr char kThrottle[] = "Accelerometer";
 constexpr char kBrake[] = "Break";
+constexpr char kHorn[] = "Horn";
+// The horn is held from a little way into a zone, so the engine's trigger has surely entered it.
+constexpr float kHornInside_m = 12.0f;
 // How far ahead a lower limit is looked for, and how far below a limit the driver keeps.
 constexpr float kLimitLookAhead_m = 150.0f;
 constexpr float kBelowLimit = 3.0f;
@@ -86,6 +89,14 @@ float Autopilot::TargetSpeed(float distance_m, float limit) const {
   return target;
 }
 
+bool Autopilot::InHornZone(float distance_m) const {
+  return std::any_of(level_->horn_zones.begin(), level_->horn_zones.end(),
+                     [&](const sw::HornZoneEvent& zone) {
+                       return distance_m > zone.at_m + kHornInside_m &&
+                              distance_m < zone.End_m() - kHornInside_m;
+                     });
+}
+
 void Autopilot::OnUpdate() {
   if (!on_) return;
   if (!game::GamePlayManager::Instance || !game::TrainMovementScript::Instance || !PrepareLevel()) {
@@ -123,6 +134,7 @@ void Autopilot::Drive() {
   const bool at_stop = stop && *stop - distance < kBrakeFor_m;
   const bool brake = at_stop || speed > target + 2.0f;
   SetHeld(brake_, kBrake, brake);
+  SetHeld(horn_, kHorn, InHornZone(distance));
   if (brake) {
     SetThrottle(0.0f);
   } else {
@@ -174,7 +186,7 @@ void Autopilot::SetHeld(Hold& hold, const char* name, bool held) {
 void Autopilot::ReleaseAll() {
   ReleaseThrottle();
   SetHeld(brake_, kBrake, false);
-  SetHeld(horn_, "Horn", false);
+  SetHeld(horn_, kHorn, false);
 }
 
 }  // namespace app

@@ -38,6 +38,7 @@ class Autopilot : public sw::Behaviour<Autopilot> {
   float DistanceAlongRoute(sw::Vec3 position);
   float TargetSpeed(float distance_m, float speed) const;
   std::optional<float> StopPoint() const;
+  bool InHornZone(float distance_m) const;
   void Drive();
   void SetThrottle(float value);
   void ReleaseThrottle();
