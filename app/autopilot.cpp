@@ -90,11 +90,10 @@ float Autopilot::TargetSpeed(float distance_m, float limit) const {
 }
 
 bool Autopilot::InHornZone(float distance_m) const {
-  return std::any_of(level_->horn_zones.begin(), level_->horn_zones.end(),
-                     [&](const sw::HornZoneEvent& zone) {
-                       return distance_m > zone.at_m + kHornInside_m &&
-                              distance_m < zone.End_m() - kHornInside_m;
-                     });
+  return std::any_of(
+      level_->horn_zones.begin(), level_->horn_zones.end(), [&](const sw::HornZoneEvent& zone) {
+        return distance_m > zone.at_m + kHornInside_m && distance_m < zone.End_m() - kHornInside_m;
+      });
 }
 
 void Autopilot::OnUpdate() {

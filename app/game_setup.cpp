@@ -53,7 +53,10 @@ void ApplyPrefs(sw::Engine& engine, const json& prefs) {
 }
 
 void ApplyGlobals(const json& globals) {
-  for (const auto& [name, value] : globals.items()) {
+  for (const auto& item : globals.items()) {
+    // Plain names: a lambda may not capture structured bindings in clang 14.
+    const std::string& name = item.key();
+    const json& value = item.value();
     bool found = false;
     game::ForEachGlobalField([&](std::string_view field_name, game::GlobalFieldRef field) {
       if (field_name != name) return;

@@ -132,8 +132,8 @@ json GlobalsJson() {
 
 json PrefsJson(sw::Engine& engine) {
   json prefs = json::object();
-  for (const auto& [key, value] : engine.Store().Entries()) {
-    std::visit([&](const auto& v) { prefs[key] = v; }, value);
+  for (const auto& entry : engine.Store().Entries()) {
+    std::visit([&](const auto& v) { prefs[entry.first] = v; }, entry.second);
   }
   return prefs;
 }

@@ -46,7 +46,8 @@ Step ParseStep(const json& step, size_t index) {
   const std::string& verb = verbs.front();
   const json& value = step.at(verb);
   auto allow_only = [&](std::initializer_list<const char*> extra) {
-    for (const auto& [key, ignored] : step.items()) {
+    for (const auto& item : step.items()) {
+      const std::string& key = item.key();
       if (key == verb) continue;
       if (std::none_of(extra.begin(), extra.end(), [&](const char* k) { return key == k; })) {
         Fail(where, "unknown key \"" + key + "\" in a \"" + verb + "\" step");
