@@ -59,12 +59,17 @@ SceneObject& Scene::MakeObject(std::string name, SceneObject* parent, SlotId res
 }
 
 SceneObject& Scene::Instantiate(const SceneObject& original, SceneObject* parent) {
-  CloneMap map;
-  AddSubtreeIds(original, map);
   BeginBatch();
-  SceneObject& copy = CopyTree(original, parent, map);
+  SceneObject* copy = nullptr;
+  {
+    // Only handles copied along with the tree are remapped: the map is gone before any hook of
+    // the copy runs and copies handles of its own.
+    CloneMap map;
+    AddSubtreeIds(original, map);
+    copy = &CopyTree(original, parent, map);
+  }
   EndBatch();
-  return copy;
+  return *copy;
 }
 
 SceneObject& Scene::CopyTree(const SceneObject& original, SceneObject* parent,

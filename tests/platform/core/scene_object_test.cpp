@@ -155,6 +155,25 @@ TEST(SceneObjectInstantiate, CopiesTheTreeAndRemapsInnerHandles) {
   EXPECT_EQ(root_marker.link.Get(), &cab);  // the original is untouched
 }
 
+// Keeps a handle to every enabled instance, the way a registry of cameras or lights does.
+class Registered : public Behaviour<Registered> {
+ public:
+  static inline std::vector<Ref<Registered>> all;
+  void OnEnable() override { all.emplace_back(this); }
+};
+
+TEST(SceneObjectInstantiate, HooksOfTheCopyDoNotRemapHandlesToTheOriginal) {
+  EngineFixture f;
+  Registered::all.clear();
+  Registered& original = f.Make("Prefab").AddComponent<Registered>();
+  Registered::all.reserve(1);  // the copy's hook makes the vector grow and copy its handles
+  Registered* copy = f.engine.Instantiate(original.Object()).GetComponent<Registered>();
+  ASSERT_EQ(Registered::all.size(), 2u);
+  EXPECT_EQ(Registered::all[0].Get(), &original);
+  EXPECT_EQ(Registered::all[1].Get(), copy);
+  Registered::all.clear();
+}
+
 TEST(SceneObjectDestroy, RemovedAtTheEndOfTheFrame) {
   EngineFixture f;
   Journal& journal = f.journal;
