@@ -1,0 +1,395 @@
+#include "platform/render/gl/gl_renderer.h"
+
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+#include "platform/render/font.h"
+#include "platform/render/gl/gl.h"
+#include "platform/render/gl/gl_assets.h"
+#include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_shaders.h"
+#include "platform/render/gl/ui_batch.h"
+#include "platform/render/glyph_atlas.h"
+#include "platform/render/mesh_shapes.h"
+
+namespace sw {
+namespace {
+
+static_assert(SceneList::kMaxPointLights == shaders::kMeshMaxPointLights);
+static_assert(sizeof(InstanceData) == 80);
+
+enum UiAttribute : GLuint { kUiPosition, kUiLocal, kUiColor, kUiParams };
+
+const void* Offset(size_t bytes) {
+  return reinterpret_cast<const void*>(bytes);
+}
+
+void SetVec3(GLint location, Vec3 v) {
+  glUniform3f(location, v.x, v.y, v.z);
+}
+
+std::string Hex(GLenum value) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%04X", value);
+  return text;
+}
+
+}  // namespace
+
+struct GlRenderer::Gpu {
+  Gpu(const MeshLibrary& meshes, TextureLibrary& textures, GlyphAtlas* atlas)
+      : assets(meshes, textures), collector(meshes, textures), ui_builder(atlas) {}
+
+  // Names of the GL objects owned here; all zero until built.
+  struct Objects {
+    GLuint instance_buffer = 0;
+    GLuint sky_vertex_array = 0;
+    GLuint sky_vertex_buffer = 0;
+    GLuint sky_index_buffer = 0;
+    GLsizei sky_index_count = 0;
+    GLuint ui_vertex_array = 0;
+    GLuint ui_vertex_buffer = 0;
+    GLuint ui_index_buffer = 0;
+    GLuint atlas_texture = 0;
+    uint64_t atlas_revision = 0;  // of the atlas pixels last uploaded
+  };
+
+  void Delete() {
+    mesh.Delete();
+    sky.Delete();
+    ui.Delete();
+    assets.Delete();
+    glDeleteBuffers(1, &gl.instance_buffer);
+    glDeleteVertexArrays(1, &gl.sky_vertex_array);
+    glDeleteBuffers(1, &gl.sky_vertex_buffer);
+    glDeleteBuffers(1, &gl.sky_index_buffer);
+    glDeleteVertexArrays(1, &gl.ui_vertex_array);
+    glDeleteBuffers(1, &gl.ui_vertex_buffer);
+    glDeleteBuffers(1, &gl.ui_index_buffer);
+    glDeleteTextures(1, &gl.atlas_texture);
+    Forget();
+  }
+
+  void Forget() {
+    mesh.Forget();
+    sky.Forget();
+    ui.Forget();
+    assets.Forget();
+    gl = {};
+    built = false;
+  }
+
+  // Directions on a unit sphere; 24 rings keep the gradient smooth when coloured per vertex.
+  void MakeSkyDome() {
+    const MeshData dome = SphereMesh(1.0f, 32, 24);
+    glGenVertexArrays(1, &gl.sky_vertex_array);
+    glGenBuffers(1, &gl.sky_vertex_buffer);
+    glGenBuffers(1, &gl.sky_index_buffer);
+    glBindVertexArray(gl.sky_vertex_array);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.sky_vertex_buffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome.positions.size() * sizeof(Vec3)),
+                 dome.positions.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.sky_index_buffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(dome.indices.size() * sizeof(uint32_t)),
+                 dome.indices.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), nullptr);
+    glBindVertexArray(0);
+    gl.sky_index_count = static_cast<GLsizei>(dome.indices.size());
+  }
+
+  // The UI's buffers (refilled every frame) and the glyph atlas's texture.
+  void MakeUiArrays() {
+    glGenVertexArrays(1, &gl.ui_vertex_array);
+    glGenBuffers(1, &gl.ui_vertex_buffer);
+    glGenBuffers(1, &gl.ui_index_buffer);
+    glBindVertexArray(gl.ui_vertex_array);
+    glBindBuffer(GL_ARRAY_BUFFER, gl.ui_vertex_buffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gl.ui_index_buffer);
+    const auto attribute = [](GLuint location, GLint size, GLenum type, size_t offset) {
+      glEnableVertexAttribArray(location);
+      glVertexAttribPointer(location, size, type, type == GL_UNSIGNED_BYTE ? GL_TRUE : GL_FALSE,
+                            sizeof(UiVertex), Offset(offset));
+    };
+    attribute(kUiPosition, 2, GL_FLOAT, offsetof(UiVertex, position));
+    attribute(kUiLocal, 2, GL_FLOAT, offsetof(UiVertex, local));
+    attribute(kUiColor, 4, GL_UNSIGNED_BYTE, offsetof(UiVertex, color));
+    attribute(kUiParams, 4, GL_FLOAT, offsetof(UiVertex, params));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &gl.atlas_texture);
+    glBindTexture(GL_TEXTURE_2D, gl.atlas_texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  }
+
+  GlProgram mesh;
+  GlProgram sky;
+  GlProgram ui;
+  GlAssets assets;
+  Objects gl;
+  bool built = false;
+
+  // CPU side, kept across frames (and across a lost context).
+  SceneCollector collector;
+  SceneList scene;
+  UiBatchBuilder ui_builder;
+  UiBatch ui_batch;
+};
+
+GlRenderer::GlRenderer(std::unique_ptr<Font> font, const MeshLibrary& meshes,
+                       TextureLibrary& textures)
+    : font_(std::move(font)) {
+  if (font_) atlas_ = std::make_unique<GlyphAtlas>(*font_);
+  gpu_ = std::make_unique<Gpu>(meshes, textures, atlas_.get());
+}
+
+GlRenderer::~GlRenderer() {
+  if (gpu_->built) gpu_->Delete();
+}
+
+bool GlRenderer::BuiltForGles() {
+#if defined(STEELWAY_GLES)
+  return true;
+#else
+  return false;
+#endif
+}
+
+void GlRenderer::ContextLost() {
+  gpu_->Forget();
+  broken_ = false;
+}
+
+bool GlRenderer::EnsureGpu() {
+  if (gpu_->built) return true;
+  if (broken_) return false;
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  gl_version_ = version ? version : "";
+  es_ = BuiltForGles() || gl_version_.rfind("OpenGL ES", 0) == 0;
+  Gpu& g = *gpu_;
+  const bool ok =
+      g.mesh.Build("mesh", es_, shaders::kMeshVertex, shaders::kMeshFragment,
+                   {"a_position", "a_normal", "a_color", "a_uv", "a_model0", "a_model1", "a_model2",
+                    "a_tint", "a_emissive"}) &&
+      g.ui.Build("ui", es_, shaders::kUiVertex, shaders::UiFragment(),
+                 {"a_position", "a_local", "a_color", "a_params"}) &&
+      g.sky.Build("sky", es_, shaders::kSkyVertex, shaders::kSkyFragment, {"a_position"});
+  if (!ok) {
+    LogError("GlRenderer: the shaders do not build on " + gl_version_ +
+             "; frames are only cleared");
+    g.Delete();
+    broken_ = true;
+    return false;
+  }
+  g.mesh.Use();
+  glUniform1i(g.mesh.Uniform("u_texture"), 0);
+  g.ui.Use();
+  glUniform1i(g.ui.Uniform("u_atlas"), 0);
+
+  glGenBuffers(1, &g.gl.instance_buffer);
+  g.MakeSkyDome();
+  g.MakeUiArrays();
+  g.built = true;
+  return true;
+}
+
+void GlRenderer::Draw(Engine& engine, glm::ivec2 framebuffer_px) {
+  stats_ = {};
+  if (framebuffer_px.x <= 0 || framebuffer_px.y <= 0) return;
+  const bool ready = EnsureGpu();
+  Gpu& g = *gpu_;
+  const float aspect = static_cast<float>(framebuffer_px.x) / static_cast<float>(framebuffer_px.y);
+  g.collector.Collect(aspect, g.scene);
+
+  glViewport(0, 0, framebuffer_px.x, framebuffer_px.y);
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  // With a camera the sky covers every pixel the scene leaves, so only depth needs clearing.
+  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+  glClear(g.scene.has_camera && ready ? GL_DEPTH_BUFFER_BIT
+                                      : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  if (ready) {
+    if (g.scene.has_camera) DrawScene();
+    DrawUi(engine, framebuffer_px);
+    glBindVertexArray(0);
+  }
+  stats_.scene = g.scene.stats;
+  CountErrors();
+}
+
+void GlRenderer::DrawScene() {
+  Gpu& g = *gpu_;
+  const SceneList& s = g.scene;
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  // Our world is left-handed in GL's terms (the view matrix mirrors), so outward faces wind
+  // clockwise on screen.
+  glEnable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
+  glFrontFace(GL_CW);
+
+  g.mesh.Use();
+  const Mat4 view_projection = s.projection * s.view;
+  glUniformMatrix4fv(g.mesh.Uniform("u_view_projection"), 1, GL_FALSE, &view_projection[0][0]);
+  SetVec3(g.mesh.Uniform("u_eye"), s.eye);
+  SetVec3(g.mesh.Uniform("u_sun_direction"), s.sun_direction);
+  SetVec3(g.mesh.Uniform("u_sun_color"), s.sun_color);
+  SetVec3(g.mesh.Uniform("u_ambient"), s.ambient);
+  SetVec3(g.mesh.Uniform("u_fog_color"), s.fog_color);
+  const bool fog = s.fog_end_m > s.fog_start_m && s.fog_end_m > 0.0f;
+  glUniform2f(g.mesh.Uniform("u_fog"), s.fog_start_m,
+              fog ? 1.0f / (s.fog_end_m - s.fog_start_m) : 0.0f);
+  const auto point_count = static_cast<GLsizei>(s.point_lights.size());
+  glUniform1i(g.mesh.Uniform("u_point_count"), point_count);
+  if (point_count > 0) {
+    Vec4 positions[SceneList::kMaxPointLights];
+    Vec3 colors[SceneList::kMaxPointLights];
+    for (size_t i = 0; i < s.point_lights.size(); ++i) {
+      positions[i] = Vec4(s.point_lights[i].position, s.point_lights[i].range_m);
+      colors[i] = s.point_lights[i].color;
+    }
+    glUniform4fv(g.mesh.Uniform("u_point_lights"), point_count, &positions[0].x);
+    glUniform3fv(g.mesh.Uniform("u_point_colors"), point_count, &colors[0].x);
+  }
+  glBindBuffer(GL_ARRAY_BUFFER, g.gl.instance_buffer);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(InstanceData)),
+               s.instances.empty() ? nullptr : s.instances.data(), GL_STREAM_DRAW);
+
+  DrawMeshes(false);
+  DrawSky();
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDepthMask(GL_FALSE);
+  g.mesh.Use();
+  DrawMeshes(true);
+  glDepthMask(GL_TRUE);
+}
+
+void GlRenderer::DrawMeshes(bool blended) {
+  Gpu& g = *gpu_;
+  const GLint textured = g.mesh.Uniform("u_textured");
+  glActiveTexture(GL_TEXTURE0);
+  for (const DrawBatch& batch : g.scene.batches) {
+    if (batch.blended != blended) continue;
+    const GlAssets::GpuMesh& mesh = g.assets.Mesh(batch.mesh);
+    if (mesh.index_count == 0) continue;
+    glBindTexture(GL_TEXTURE_2D,
+                  batch.texture ? g.assets.Texture(batch.texture) : g.assets.White());
+    glUniform1f(textured, batch.texture ? 1.0f : 0.0f);
+    glBindVertexArray(mesh.vertex_array);
+    glBindBuffer(GL_ARRAY_BUFFER, g.gl.instance_buffer);
+    // No base-instance draws in ES 3.0: point the instance attributes at the batch's first one.
+    const size_t base = batch.first_instance * sizeof(InstanceData);
+    const auto stride = static_cast<GLsizei>(sizeof(InstanceData));
+    for (GLuint row = 0; row < 3; ++row) {
+      glVertexAttribPointer(kAttributeModel0 + row, 4, GL_FLOAT, GL_FALSE, stride,
+                            Offset(base + offsetof(InstanceData, model_rows) + row * sizeof(Vec4)));
+    }
+    glVertexAttribPointer(kAttributeTint, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(InstanceData, color)));
+    glVertexAttribPointer(kAttributeEmissive, 4, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(InstanceData, emissive)));
+    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+                            static_cast<GLsizei>(batch.instance_count));
+    ++stats_.draw_calls;
+  }
+}
+
+void GlRenderer::DrawSky() {
+  Gpu& g = *gpu_;
+  const SceneList& s = g.scene;
+  // After the opaque meshes, so only uncovered pixels pay for it.
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  g.sky.Use();
+  glUniformMatrix4fv(g.sky.Uniform("u_sky_view_projection"), 1, GL_FALSE,
+                     &s.sky_view_projection[0][0]);
+  SetVec3(g.sky.Uniform("u_sky_top"), s.sky_top);
+  SetVec3(g.sky.Uniform("u_sky_horizon"), s.sky_horizon);
+  SetVec3(g.sky.Uniform("u_fog_color"), s.fog_color);
+  SetVec3(g.sky.Uniform("u_sun_direction"), s.sun_direction);
+  SetVec3(g.sky.Uniform("u_sun_color"), s.sun_color);
+  glBindVertexArray(g.gl.sky_vertex_array);
+  glDrawElements(GL_TRIANGLES, g.gl.sky_index_count, GL_UNSIGNED_INT, nullptr);
+  ++stats_.draw_calls;
+  glDepthFunc(GL_LESS);
+  glEnable(GL_CULL_FACE);
+}
+
+void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size_px) {
+  Gpu& g = *gpu_;
+  g.ui_builder.Build(engine, g.ui_batch);
+  stats_.ui_quads = g.ui_batch.QuadCount();
+  if (g.ui_batch.indices.empty()) return;
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, g.gl.atlas_texture);
+  if (atlas_ && g.gl.atlas_revision != atlas_->Revision()) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, atlas_->Width(), atlas_->Height(), 0, GL_RED,
+                 GL_UNSIGNED_BYTE, atlas_->Pixels().data());
+    g.gl.atlas_revision = atlas_->Revision();
+  }
+  g.ui.Use();
+  glUniform2f(g.ui.Uniform("u_screen"), static_cast<float>(size_px.x),
+              static_cast<float>(size_px.y));
+  const Vec2 atlas_size = atlas_ ? Vec2(atlas_->Width(), atlas_->Height()) : Vec2(1.0f);
+  glUniform2f(g.ui.Uniform("u_atlas_size"), atlas_size.x, atlas_size.y);
+  glBindVertexArray(g.gl.ui_vertex_array);
+  glBindBuffer(GL_ARRAY_BUFFER, g.gl.ui_vertex_buffer);
+  glBufferData(GL_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(g.ui_batch.vertices.size() * sizeof(UiVertex)),
+               g.ui_batch.vertices.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+               static_cast<GLsizeiptr>(g.ui_batch.indices.size() * sizeof(uint32_t)),
+               g.ui_batch.indices.data(), GL_STREAM_DRAW);
+  const GLint shape = g.ui.Uniform("u_shape");
+  for (const UiRun& run : g.ui_batch.runs) {
+    glUniform1i(shape, static_cast<GLint>(run.shape));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.index_count), GL_UNSIGNED_INT,
+                   Offset(run.first_index * sizeof(uint32_t)));
+    ++stats_.draw_calls;
+  }
+  glDisable(GL_BLEND);
+}
+
+void GlRenderer::CountErrors() {
+  for (GLenum error = glGetError(); error != GL_NO_ERROR; error = glGetError()) {
+    ++stats_.gl_errors;
+    if (!error_logged_) {
+      error_logged_ = true;
+      LogError("GlRenderer: GL error " + Hex(error) +
+               " in a frame (later errors are counted, not logged)");
+    }
+    if (stats_.gl_errors > 100) break;  // a lost context may report errors without end
+  }
+}
+
+RgbaImage GlRenderer::ReadPixels(glm::ivec2 size_px) const {
+  RgbaImage image(size_px.x, size_px.y);
+  if (image.Empty()) return image;
+  std::vector<uint8_t> rows(image.pixels.size());
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, size_px.x, size_px.y, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+  // GL's rows run bottom up.
+  const size_t row_bytes = static_cast<size_t>(size_px.x) * 4;
+  for (int y = 0; y < size_px.y; ++y) {
+    std::memcpy(&image.pixels[static_cast<size_t>(y) * row_bytes],
+                &rows[static_cast<size_t>(size_px.y - 1 - y) * row_bytes], row_bytes);
+  }
+  return image;
+}
+
+}  // namespace sw

@@ -1,0 +1,82 @@
+#pragma once
+// The OpenGL renderer: one code path for OpenGL 3.3 core and OpenGL ES 3.0. Each Draw renders
+// the engine's current state into the default framebuffer:
+//   1. every enabled MeshRenderer of an active object, seen by Camera::Main() and not culled,
+//      lit per vertex by the sun, the environment's ambient light and the nearest point lights,
+//      fogged; opaque meshes as one instanced draw per mesh and texture;
+//   2. the sky gradient, behind everything drawn;
+//   3. blended meshes, far to near;
+//   4. the UI canvases in sort order on top (shapes, icons and text, see ui_batch.h).
+// Without a camera the frame is cleared to black and only the UI is drawn.
+//
+// GL objects are made lazily in the first Draw, on the context that is current then. After
+// ContextLost (a phone app sent to the background loses its context) every one of them is made
+// again, in the next Draw, on the new context. Main thread only, like the engine.
+
+#include <memory>
+#include <string>
+
+#include "platform/core/math.h"
+#include "platform/render/gl/scene_list.h"
+#include "platform/render/mesh_library.h"
+#include "platform/render/rgba_image.h"
+#include "platform/render/texture_library.h"
+
+namespace sw {
+
+class Engine;
+class Font;
+class GlyphAtlas;
+
+struct RenderStats {
+  SceneStats scene;
+  int draw_calls = 0;
+  size_t ui_quads = 0;
+  int gl_errors = 0;  // GL errors raised during the frame (the first one is logged)
+};
+
+class GlRenderer {
+ public:
+  // `font` draws the UI's texts; without one they are not drawn.
+  explicit GlRenderer(std::unique_ptr<Font> font, const MeshLibrary& meshes = MeshLibrary::Shared(),
+                      TextureLibrary& textures = TextureLibrary::Shared());
+  GlRenderer(const GlRenderer&) = delete;
+  GlRenderer& operator=(const GlRenderer&) = delete;
+  // Deletes its GL objects: the context must still be current, unless it was lost.
+  ~GlRenderer();
+
+  // One frame into the default framebuffer, `framebuffer_px` in size. A zero size (a minimised
+  // window) draws nothing.
+  void Draw(Engine& engine, glm::ivec2 framebuffer_px);
+  // The context is gone: forget every GL object without deleting it.
+  void ContextLost();
+  // The framebuffer's pixels as last drawn (before the buffers are swapped), top row first.
+  RgbaImage ReadPixels(glm::ivec2 size_px) const;
+
+  const RenderStats& Stats() const { return stats_; }
+  // The context's GL_VERSION, and whether it is OpenGL ES; known after the first Draw.
+  const std::string& GlVersion() const { return gl_version_; }
+  bool IsEs() const { return es_; }
+  // True for the build against the GLES 3 headers, which needs an ES context.
+  static bool BuiltForGles();
+
+ private:
+  struct Gpu;
+  bool EnsureGpu();
+  void DrawScene();
+  void DrawMeshes(bool blended);
+  void DrawSky();
+  void DrawUi(Engine& engine, glm::ivec2 size_px);
+  void CountErrors();
+
+  std::unique_ptr<Font> font_;
+  std::unique_ptr<GlyphAtlas> atlas_;  // the font's glyphs, kept across a lost context
+  std::unique_ptr<Gpu> gpu_;
+  std::string gl_version_;
+  bool es_ = false;
+  bool broken_ = false;  // a program failed to build; logged once, frames are only cleared
+  bool error_logged_ = false;
+  RenderStats stats_;
+};
+
+}  // namespace sw

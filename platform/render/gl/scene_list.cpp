@@ -1,0 +1,190 @@
+#include "platform/render/gl/scene_list.h"
+
+#include <algorithm>
+#include <array>
+
+#include <glm/gtc/matrix_access.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "platform/core/log.h"
+#include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_environment.h"
+
+namespace sw {
+namespace {
+
+using Planes = std::array<Vec4, 6>;
+
+// The six planes of the view volume, facing inwards and normalised (Gribb and Hartmann).
+Planes FrustumPlanes(const Mat4& view_projection) {
+  const Mat4 m = glm::transpose(view_projection);  // rows of the matrix as columns
+  Planes planes{m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+  for (Vec4& p : planes)
+    p /= glm::length(Vec3(p));
+  return planes;
+}
+
+bool SphereInFrustum(const Planes& planes, Vec3 centre, float radius) {
+  for (const Vec4& p : planes) {
+    if (glm::dot(Vec3(p), centre) + p.w < -radius) return false;
+  }
+  return true;
+}
+
+float MaxScale(const Mat4& m) {
+  return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
+                             glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+}
+
+}  // namespace
+
+void SceneCollector::Collect(float aspect, SceneList& out) {
+  Collect(Camera::Main(), aspect, out);
+}
+
+void SceneCollector::Collect(const Camera* camera, float aspect, SceneList& out) {
+  out.instances.clear();
+  out.batches.clear();
+  out.point_lights.clear();
+  out.stats = {};
+
+  const RenderEnvironment* environment = RenderEnvironment::Current();
+  const EnvironmentSettings settings =
+      environment ? environment->Settings() : EnvironmentSettings{};
+  out.sky_top = settings.sky_top;
+  out.sky_horizon = settings.sky_horizon;
+  out.fog_color = settings.fog_color;
+  out.fog_start_m = settings.fog_start_m;
+  out.fog_end_m = settings.fog_end_m;
+  out.ambient = settings.ambient;
+  if (const Light* sun = Light::Sun()) {
+    out.sun_direction = -sun->Object().Forward();
+    out.sun_color = sun->Color() * sun->Intensity();
+  } else {
+    out.sun_direction = kUp;
+    out.sun_color = Vec3(0.0f);
+  }
+
+  out.has_camera = camera != nullptr && aspect > 0.0f;
+  if (!out.has_camera) return;
+  out.view = camera->ViewMatrix();
+  out.projection = camera->ProjectionMatrix(aspect);
+  out.eye = camera->Object().Position();
+  Mat4 rotation = out.view;
+  rotation[3] = Vec4(0.0f, 0.0f, 0.0f, 1.0f);
+  const Mat4 sky_projection = camera->GetProjection() == Projection::kPerspective
+                                  ? out.projection
+                                  : glm::perspective(glm::radians(60.0f), aspect, 0.1f, 10.0f);
+  out.sky_view_projection = sky_projection * rotation;
+  const Vec3 forward = camera->Object().Forward();
+  const Planes planes = FrustumPlanes(out.projection * out.view);
+
+  std::vector<std::pair<float, PointLightData>> lights;
+  for (const Light* light : Light::PointLights()) {
+    const Vec3 position = light->Object().Position();
+    if (light->Range() <= 0.0f || !SphereInFrustum(planes, position, light->Range())) continue;
+    lights.emplace_back(
+        glm::distance(position, out.eye),
+        PointLightData{position, light->Range(), light->Color() * light->Intensity()});
+  }
+  std::stable_sort(lights.begin(), lights.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (size_t i = 0; i < lights.size() && i < SceneList::kMaxPointLights; ++i)
+    out.point_lights.push_back(lights[i].second);
+
+  visible_.clear();
+  for (const Ref<MeshRenderer>& ref : MeshRenderer::Enabled()) {
+    const MeshRenderer* renderer = ref.Get();
+    if (!renderer) continue;
+    const MeshId mesh = renderer->ResolveMesh(*meshes_);
+    if (mesh == kNoMesh) {
+      Warn(missing_meshes_, renderer->Mesh(), "mesh");
+      continue;
+    }
+    if (meshes_->Data(mesh).Empty()) continue;
+    ++out.stats.renderers;
+    const SceneObject& object = renderer->Object();
+    const Mat4& world = object.WorldMatrix();
+    const Vec4 sphere = meshes_->BoundingSphere(mesh);
+    const Vec3 centre = Vec3(world * Vec4(Vec3(sphere), 1.0f));
+    const float radius = sphere.w * MaxScale(world);
+    if (glm::distance(centre, out.eye) - radius > camera->CullDistance(object.Layer())) {
+      ++out.stats.culled_by_distance;
+      continue;
+    }
+    if (!SphereInFrustum(planes, centre, radius)) {
+      ++out.stats.culled_by_frustum;
+      continue;
+    }
+    const Material& material = renderer->GetMaterial();
+    TextureId texture = kNoTexture;
+    if (!material.texture.empty()) {
+      texture = textures_->Find(material.texture);
+      if (texture == kNoTexture) Warn(missing_textures_, material.texture, "texture");
+    }
+    Visible v{(static_cast<uint64_t>(mesh) << 32) | texture,
+              glm::dot(centre - out.eye, forward),
+              radius,
+              material.color.a < 1.0f,
+              {}};
+    for (int row = 0; row < 3; ++row)
+      v.instance.model_rows[row] = glm::row(world, row);
+    v.instance.color = material.color;
+    v.instance.emissive = material.emissive;
+    visible_.push_back(v);
+  }
+
+  std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
+    if (a.blended != b.blended) return !a.blended;
+    if (a.blended) return a.depth_m > b.depth_m;
+    return a.key < b.key;
+  });
+  out.instances.reserve(visible_.size());
+  std::vector<float> batch_radius;
+  for (const Visible& v : visible_) {
+    const auto mesh = static_cast<MeshId>(v.key >> 32);
+    const auto texture = static_cast<TextureId>(v.key & 0xffffffffu);
+    DrawBatch* last = out.batches.empty() ? nullptr : &out.batches.back();
+    if (!last || last->mesh != mesh || last->texture != texture || last->blended != v.blended) {
+      out.batches.push_back(
+          {mesh, texture, v.blended, static_cast<uint32_t>(out.instances.size()), 0});
+      batch_radius.push_back(0.0f);
+      last = &out.batches.back();
+    }
+    ++last->instance_count;
+    batch_radius.back() = std::max(batch_radius.back(), v.radius_m);
+    out.instances.push_back(v.instance);
+    const MeshData& data = meshes_->Data(mesh);
+    out.stats.vertices += data.VertexCount();
+    out.stats.triangles += data.TriangleCount();
+  }
+  out.stats.drawn = static_cast<int>(out.instances.size());
+  // Small things first and the ground last: pixels they cover then fail the depth test before
+  // they are shaded.
+  std::vector<size_t> order(out.batches.size());
+  for (size_t i = 0; i < order.size(); ++i)
+    order[i] = i;
+  const auto opaque_end = std::partition_point(order.begin(), order.end(),
+                                               [&](size_t i) { return !out.batches[i].blended; });
+  std::stable_sort(order.begin(), opaque_end,
+                   [&](size_t a, size_t b) { return batch_radius[a] < batch_radius[b]; });
+  std::vector<DrawBatch> sorted;
+  sorted.reserve(order.size());
+  for (const size_t i : order)
+    sorted.push_back(out.batches[i]);
+  out.batches = std::move(sorted);
+}
+
+void SceneCollector::Warn(std::unordered_set<std::string>& logged, const std::string& name,
+                          const char* what) {
+  if (logged.insert(name).second) {
+    LogWarning(std::string("Renderer: no ") + what + " named \"" + name +
+               "\"; its renderers draw " +
+               (std::string_view(what) == "mesh" ? "nothing" : "untextured"));
+  }
+}
+
+}  // namespace sw

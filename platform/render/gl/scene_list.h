@@ -1,0 +1,106 @@
+#pragma once
+// What the 3D pass draws this frame, worked out on the CPU without GL: the main camera's
+// matrices, the sun, the nearest point lights, the environment, and every enabled MeshRenderer
+// that survives culling (by its layer's cull distance and by the view frustum, on the mesh's
+// bounding sphere) as per-instance data grouped into draw batches. Opaque batches hold every
+// instance of one mesh and texture (one instanced draw each), those of small meshes first so
+// that big ones (the ground) lose their hidden pixels to the depth test; blended ones (colour
+// alpha < 1) follow, far to near, merged only where neighbours share mesh and texture.
+
+#include <cstdint>
+#include <string>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "platform/core/math.h"
+#include "platform/render/mesh_library.h"
+#include "platform/render/texture_library.h"
+
+namespace sw {
+
+class Camera;
+
+// One instance as the vertex shader reads it: 80 bytes.
+struct InstanceData {
+  Vec4 model_rows[3];  // the world matrix's top three rows
+  Vec4 color;
+  Vec4 emissive;  // rgb; a unused
+};
+
+struct DrawBatch {
+  MeshId mesh = kNoMesh;
+  TextureId texture = kNoTexture;
+  bool blended = false;
+  uint32_t first_instance = 0;
+  uint32_t instance_count = 0;
+};
+
+struct PointLightData {
+  Vec3 position{0.0f};
+  float range_m = 0.0f;
+  Vec3 color{0.0f};  // times the intensity
+};
+
+struct SceneStats {
+  int renderers = 0;  // enabled, with a registered mesh
+  int drawn = 0;
+  int culled_by_distance = 0;
+  int culled_by_frustum = 0;
+  size_t vertices = 0;  // submitted: instances times their mesh's vertices
+  size_t triangles = 0;
+};
+
+struct SceneList {
+  static constexpr int kMaxPointLights = 8;
+
+  bool has_camera = false;
+  Mat4 view{1.0f};
+  Mat4 projection{1.0f};
+  Vec3 eye{0.0f};
+  // The camera's rotation and a perspective (its own, or a 60 degree one for an orthographic
+  // camera), for the sky's directions.
+  Mat4 sky_view_projection{1.0f};
+
+  Vec3 sun_direction{0.0f, 1.0f, 0.0f};  // towards the sun
+  Vec3 sun_color{0.0f};                  // times the intensity; black without a sun
+  Vec3 ambient{0.0f};
+  Vec3 sky_top{0.0f};
+  Vec3 sky_horizon{0.0f};
+  Vec3 fog_color{0.0f};
+  float fog_start_m = 0.0f;
+  float fog_end_m = 0.0f;  // 0: no fog
+  std::vector<PointLightData> point_lights;
+
+  std::vector<InstanceData> instances;
+  std::vector<DrawBatch> batches;
+  SceneStats stats;
+};
+
+class SceneCollector {
+ public:
+  SceneCollector(const MeshLibrary& meshes, const TextureLibrary& textures)
+      : meshes_(&meshes), textures_(&textures) {}
+
+  // Through Camera::Main(); without a camera only the environment is filled in.
+  void Collect(float aspect, SceneList& out);
+  void Collect(const Camera* camera, float aspect, SceneList& out);
+
+ private:
+  struct Visible {
+    uint64_t key;    // mesh and texture, the sort order of opaque instances
+    float depth_m;   // blended instances sort by it
+    float radius_m;  // opaque batches draw smallest first
+    bool blended;
+    InstanceData instance;
+  };
+  void Warn(std::unordered_set<std::string>& logged, const std::string& name, const char* what);
+
+  const MeshLibrary* meshes_;
+  const TextureLibrary* textures_;
+  std::vector<Visible> visible_;  // kept between frames to save allocations
+  std::unordered_set<std::string> missing_meshes_;
+  std::unordered_set<std::string> missing_textures_;
+};
+
+}  // namespace sw

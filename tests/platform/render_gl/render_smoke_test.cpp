@@ -1,0 +1,204 @@
+// The fixture scene drawn in a real window with a GL context (under Xvfb with Mesa's software
+// renderer when there is no display), read back and checked by its pixels; and the desktop
+// backend's frame loop and input translation on that window.
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+
+#include "platform/backend/desktop.h"
+#include "platform/input/input.h"
+#include "platform/render/gl/gl_renderer.h"
+#include "platform/render/mesh_library.h"
+#include "platform/services/services.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "tests/platform/render_gl/render_fixture.h"
+
+namespace sw::test {
+namespace {
+
+constexpr glm::ivec2 kWindow{640, 360};
+
+class DesktopRender : public testing::Test {
+ protected:
+  void SetUp() override {
+    MeshLibrary::Shared().Clear();
+    WindowOptions options;
+    options.size_px = kWindow;
+    options.vsync = false;
+    options.fixed_frame_s = 0.02f;
+    options.font_path = STEELWAY_ASSETS_DIR "/fonts/DejaVuSans.ttf";
+    backend = DesktopBackend::Open(engine, options);
+    ASSERT_TRUE(backend) << "no window: is there a display (xvfb-run)?";
+    BuildRenderFixture(engine);
+  }
+
+  void Push(SDL_Event event) {
+    SDL_PushEvent(&event);
+    backend->RunFixedFrames(1);
+  }
+
+  Engine engine;
+  std::unique_ptr<DesktopBackend> backend;
+};
+
+TEST_F(DesktopRender, DrawsTheFixtureScene) {
+  backend->RunFixedFrames(3);
+  EXPECT_DOUBLE_EQ(engine.Time().UnscaledTime(), 3 * 0.02f);  // fixed frames, not the wall clock
+
+  const RgbaImage image = backend->Screenshot();
+  ASSERT_EQ(glm::ivec2(image.width, image.height), backend->DrawableSize());
+  EXPECT_TRUE(LooksLikeFixture(engine, image));
+  const RenderStats& stats = backend->Renderer().Stats();
+  EXPECT_EQ(stats.gl_errors, 0);
+  EXPECT_EQ(stats.scene.drawn, 6);
+  // Ground, the untextured boxes (one instanced draw for three), the textured sign, the pillar,
+  // the sky; the UI's panel, icon and text.
+  EXPECT_EQ(stats.draw_calls, 8);
+  EXPECT_EQ(stats.ui_quads, 11u);  // the panel, the icon and nine glyphs (a space has none)
+
+  const std::string path = STEELWAY_TEST_OUTPUT_DIR "/render_fixture.png";
+  ASSERT_TRUE(backend->SaveScreenshot(path));
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  ASSERT_NE(file, nullptr);
+  unsigned char signature[8] = {};
+  EXPECT_EQ(std::fread(signature, 1, 8, file), 8u);
+  std::fclose(file);
+  EXPECT_EQ(signature[1], 'P');
+  EXPECT_EQ(signature[2], 'N');
+}
+
+// Every sprite on its own tile: each must draw a shape (neither nothing nor its whole rect).
+// The picture is kept for a look at the icons.
+TEST_F(DesktopRender, EverySpriteDrawsItsShape) {
+  engine.Find("Canvas")->SetActive(false);
+  SceneObject& gallery = engine.CreateObject("Gallery");
+  gallery.AddComponent<Canvas>().SetSortOrder(1);
+  Image& backdrop = gallery.AddComponent<Image>();
+  backdrop.SetColor({0.1f, 0.1f, 0.12f, 1.0f});
+  const std::vector<std::string> sprites = {
+      "rounded_panel", "rounded_button", "rounded_outline", "circle",          "slider_track",
+      "slider_handle", "icon_camera",    "icon_horn",       "icon_light",      "icon_pause",
+      "icon_play",     "icon_sound_on",  "icon_sound_off",  "icon_brake",      "icon_reverse",
+      "icon_star",     "icon_coin",      "icon_lock",       "icon_arrow_left", "icon_arrow_right",
+      "icon_close",    "icon_check"};
+  for (size_t i = 0; i < sprites.size(); ++i) {
+    auto& rect = engine.CreateObject(sprites[i], &gallery).AddComponent<RectTransform>();
+    rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    rect.SetPivot({0.0f, 1.0f});
+    rect.SetSizeDelta({i < 6 ? 200.0f : 130.0f, 130.0f});
+    rect.SetAnchoredPosition(
+        {20.0f + 210.0f * static_cast<float>(i % 6), -20.0f - 170.0f * static_cast<float>(i / 6)});
+    rect.Object().AddComponent<Image>(sprites[i]).SetColor({1.0f, 0.85f, 0.3f, 1.0f});
+  }
+  backend->RunFixedFrames(1);
+  const RgbaImage image = backend->Screenshot();
+  for (const std::string& sprite : sprites) {
+    const float share =
+        Coverage(image, ElementRect(engine, sprite), {1.0f, 0.85f, 0.3f, 1.0f}, 0.1f);
+    EXPECT_GT(share, 0.05f) << sprite;
+    EXPECT_LT(share, sprite == "rounded_panel" || sprite == "rounded_button" ? 0.999f : 0.9f)
+        << sprite;
+  }
+  EXPECT_TRUE(WritePng(STEELWAY_TEST_OUTPUT_DIR "/sprite_gallery.png", image));
+}
+
+TEST_F(DesktopRender, RebuildsEverythingAfterTheContextIsLost) {
+  backend->RunFixedFrames(1);
+  const RgbaImage before = backend->Screenshot();
+  ASSERT_TRUE(backend->RecreateContext());
+  backend->RunFixedFrames(1);
+  const RgbaImage after = backend->Screenshot();
+  EXPECT_TRUE(LooksLikeFixture(engine, after));
+  EXPECT_EQ(backend->Renderer().Stats().gl_errors, 0);
+  EXPECT_EQ(before.pixels, after.pixels);
+}
+
+TEST_F(DesktopRender, F11TogglesFullScreen) {
+  SDL_Event key{};
+  key.type = SDL_KEYDOWN;
+  key.key.keysym.sym = SDLK_F11;
+  Push(key);
+  EXPECT_TRUE(backend->Fullscreen());
+  Push(key);
+  EXPECT_FALSE(backend->Fullscreen());
+}
+
+TEST_F(DesktopRender, AResizedWindowDrawsAtItsNewSize) {
+  const glm::ivec2 resized{800, 600};
+  SDL_SetWindowSize(SDL_GL_GetCurrentWindow(), resized.x, resized.y);
+  // The window system answers with a resize event; a few frames give it time.
+  for (int i = 0; i < 50 && engine.GetInput().ScreenSize() != Vec2(resized); ++i)
+    backend->RunFixedFrames(1);
+  ASSERT_EQ(engine.GetInput().ScreenSize(), Vec2(resized));
+  backend->RunFixedFrames(1);
+  const RgbaImage image = backend->Screenshot();
+  EXPECT_EQ(glm::ivec2(image.width, image.height), resized);
+  EXPECT_TRUE(LooksLikeFixture(engine, image));
+}
+
+TEST_F(DesktopRender, MouseFingersAndKeysReachTheInput) {
+  const Input& input = engine.GetInput();
+  const Vec2 screen = input.ScreenSize();
+
+  SDL_Event made_up{};  // a mouse press SDL made from a touch: ignored
+  made_up.type = SDL_MOUSEBUTTONDOWN;
+  made_up.button.which = SDL_TOUCH_MOUSEID;
+  made_up.button.button = SDL_BUTTON_LEFT;
+  Push(made_up);
+  EXPECT_EQ(input.TouchCount(), 0u);
+
+  SDL_Event press{};
+  press.type = SDL_MOUSEBUTTONDOWN;
+  press.button.button = SDL_BUTTON_LEFT;
+  press.button.x = 10;
+  press.button.y = 20;
+  Push(press);
+  ASSERT_NE(input.FindTouch(0), nullptr);
+  EXPECT_EQ(input.FindTouch(0)->phase, TouchPhase::kBegan);
+  EXPECT_EQ(input.FindTouch(0)->position, Vec2(10.5f, screen.y - 20.5f));  // origin bottom left
+
+  SDL_Event finger{};
+  finger.type = SDL_FINGERDOWN;
+  finger.tfinger.touchId = 7;
+  finger.tfinger.fingerId = 1234;
+  finger.tfinger.x = 0.25f;
+  finger.tfinger.y = 0.75f;
+  Push(finger);
+  ASSERT_NE(input.FindTouch(1), nullptr);
+  EXPECT_EQ(input.FindTouch(1)->position, Vec2(0.25f * screen.x, 0.25f * screen.y));
+
+  SDL_Event escape{};
+  escape.type = SDL_KEYDOWN;
+  escape.key.keysym.sym = SDLK_ESCAPE;
+  Push(escape);
+  EXPECT_TRUE(input.KeyPressed(Key::kEscape));
+  EXPECT_TRUE(input.BackPressed());
+
+  SDL_Event focus{};
+  focus.type = SDL_WINDOWEVENT;
+  focus.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  Push(focus);
+  EXPECT_EQ(input.FindTouch(0)->phase, TouchPhase::kCancelled);
+  EXPECT_EQ(input.FindTouch(1)->phase, TouchPhase::kCancelled);
+}
+
+TEST_F(DesktopRender, RunStopsWhenAskedOrWhenTheGameQuits) {
+  int frames = 0;
+  backend->Run([&](Engine&) { return ++frames == 3; });
+  EXPECT_EQ(frames, 3);
+  EXPECT_DOUBLE_EQ(engine.Time().UnscaledTime(), 3 * 0.02f);
+
+  backend->Run([&](Engine& e) {
+    if (++frames == 5) e.Platform().Quit();
+    return frames == 100;
+  });
+  EXPECT_EQ(frames, 5);
+}
+
+}  // namespace
+}  // namespace sw::test
