@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 
+#include "content/level/crossing_layout.h"
 #include "content/level/route_geometry.h"
 #include "content/scenes/ground_grid.h"
 #include "content/scenes/scene_meshes.h"
@@ -14,9 +16,12 @@
 #include "content/scenes/track_builder.h"
 #include "content/trains/train_builder.h"
 #include "game/camera/train_static_camera.h"
+#include "game/gameplay/character_anim_selector.h"
 #include "game/gameplay/level_data.h"
+#include "game/train/on_trigger_functionalities.h"
 #include "game/train/trigger_properties_for_train.h"
 #include "game/train/trigger_texture_changes.h"
+#include "platform/anim/animator.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/track_segment.h"
@@ -52,6 +57,14 @@ constexpr char kObstaclePrefix[] = "Obstacle_";
 constexpr char kObstacleTag[] = "Obstacle";
 constexpr char kCameraZonePrefix[] = "CameraZone_";
 constexpr char kCameraZoneExitPrefix[] = "CameraZoneExit_";
+constexpr char kHornZonePrefix[] = "HornZone_";
+constexpr char kCrossingPrefix[] = "Crossing_";
+constexpr char kRoad[] = "Road";
+constexpr char kCrossingSign[] = "CrossingSign";
+constexpr char kBarrierPost[] = "BarrierPost";
+constexpr char kBarrier[] = "Barrier";
+constexpr char kGateClose[] = "GateClose";
+constexpr char kPassenger[] = "Passenger";
 
 constexpr char kMeshFolder = '/';
 constexpr std::array<const char*, 3> kObstacleMeshes{kCrateMesh, kBoulderMesh, kCarMesh};
@@ -62,6 +75,32 @@ constexpr float kSignOffset_m = 3.2f;
 constexpr float kPlatformPiece_m = 10.0f;  // short pieces follow a curve
 constexpr float kBlockerDepth_m = 0.6f;
 constexpr float kBlockerHeight_m = 2.0f;
+constexpr float kSpanVolumeStep_m = 2.0f;
+// The road's slab: its top just under the rail heads, deep enough to meet the ground.
+constexpr float kRoadBelowRailTop_m = 0.02f;
+constexpr float kRoadDepth_m = 0.4f;
+const Vec4 kAsphalt(0.22f, 0.22f, 0.24f, 1.0f);
+constexpr float kBarrierPivot_m = 1.0f;  // above the road
+// Each warning sign stands this far beyond its barrier post, away from the track and the road.
+constexpr float kSignBeyondBarrier_m = 1.5f;
+constexpr float kSignOutsideKerb_m = 0.8f;
+constexpr float kRoadClearSpacing_m = 5.0f;
+// Passengers on the platform stand in two loose rows; those across the track, on the ground.
+constexpr std::array<float, 2> kPassengerRows_m{1.2f, 2.4f};
+constexpr float kPassengerOffTrack_m = 3.5f;
+constexpr std::array<Vec4, 5> kClothes{
+    Vec4(0.2f, 0.3f, 0.6f, 1.0f), Vec4(0.6f, 0.15f, 0.15f, 1.0f), Vec4(0.25f, 0.45f, 0.25f, 1.0f),
+    Vec4(0.55f, 0.5f, 0.35f, 1.0f), Vec4(0.3f, 0.3f, 0.32f, 1.0f)};
+constexpr std::array<Vec4, 3> kSkin{Vec4(0.95f, 0.8f, 0.65f, 1.0f), Vec4(0.7f, 0.5f, 0.35f, 1.0f),
+                                    Vec4(0.45f, 0.3f, 0.2f, 1.0f)};
+// The passenger selector's animator parameters; walking shows "walk", anything else "idle".
+const std::vector<std::string> kPassengerParameters{
+    "WithGun",        "ClimbingRope", "Dancing",       "Sitting",       "PsycoRun",
+    "TalkingOnPhone", "GirlTalking",  "TellingSecret", "SittingOnRoad", "Yelling",
+    "Hanging",        "Run",          "Walk",          "Dead",          "Idle",
+    "Crouch",         "Shoot",        "SlowRun",       "NormalWalk"};
+const std::vector<AnimatorStateRule> kPassengerRules{{"Walk", "walk"}, {"NormalWalk", "walk"}};
+constexpr char kPassengerIdle[] = "idle";
 
 Material SignFace(std::string texture) {
   Material face;
@@ -135,6 +174,13 @@ class LevelBuilder {
       AddObstacle(root, i);
     for (size_t i = 0; i < level_.camera_zones.size(); ++i)
       AddCameraZone(root, i);
+    for (size_t i = 0; i < level_.horn_zones.size(); ++i) {
+      const HornZoneEvent& zone = level_.horn_zones[i];
+      MakeSpanVolume(root, kHornZonePrefix + std::to_string(i + 1), zone.at_m, zone.End_m(),
+                     eTRIGGER_STATE::Horn);
+    }
+    for (size_t i = 0; i < level_.crossings.size(); ++i)
+      AddCrossing(root, i);
     for (size_t i = 0; i < kTourAnchors.size(); ++i) {
       MakeAnchor(root, kTourAnchors[i], level_.tour[i]);
       area_.clear_spots.push_back(level_.tour[i].position);
@@ -235,6 +281,124 @@ class LevelBuilder {
       AddSolidBox(*blocker, {2.0f * TrackSegment::kHalfWidth_m, kBlockerHeight_m, kBlockerDepth_m});
     }
     built_.road_blockers.push_back(blocker);
+
+    StationPassengers& passengers = built_.passengers.emplace_back();
+    AddPassengers(group, station, Side::kLeft, passengers.left);
+    AddPassengers(group, station, Side::kRight, passengers.right);
+  }
+
+  // Spread along the platform, facing the track; on the other side they wait on the ground.
+  void AddPassengers(SceneObject& group, const StationEvent& station, Side side,
+                     std::vector<SceneObject*>& out) {
+    const int count = station.PassengersOn(side);
+    const bool on_platform = side == station.side;
+    const float sign = SideSign(side);
+    const float from = std::max(0.0f, station.PlatformStart_m());
+    const float length = std::min(geometry_.Length_m(), station.PlatformEnd_m()) - from;
+    for (int i = 0; i < count; ++i) {
+      const RoutePose pose = geometry_.PoseAt(from + length * (static_cast<float>(i) + 0.5f) /
+                                                         static_cast<float>(count));
+      const float row_m = kPassengerRows_m[static_cast<size_t>(i) % kPassengerRows_m.size()];
+      const float out_m = on_platform ? kPlatformEdge_m + row_m : kPassengerOffTrack_m + row_m;
+      SceneObject& passenger =
+          MakeAt(group, kPassenger, pose, sign * out_m,
+                 on_platform ? kPlatformHeight_m : kRailTop_m - kGroundUnderRails_m);
+      passenger.SetRotation(EulerDegrees({0.0f, pose.heading_deg - sign * 90.0f, 0.0f}));
+      const auto look = static_cast<size_t>(i);
+      passenger.AddComponent<MeshRenderer>(kPassengerBodyMesh,
+                                           Paint(kClothes[look % kClothes.size()]));
+      passenger.AddComponent<MeshRenderer>(kPassengerHeadMesh, Paint(kSkin[look % kSkin.size()]));
+      passenger.AddComponent<Animator>(kPassengerParameters)
+          .SetStateRules(kPassengerRules, kPassengerIdle);
+      passenger.AddComponent<game::CharacterAnimSelector>();
+      out.push_back(&passenger);
+    }
+  }
+
+  // The road, a warning sign and a raised barrier on each side, and the gate-close volume on the
+  // track before the crossing that lowers both barriers.
+  void AddCrossing(SceneObject& root, size_t index) {
+    const LevelCrossingEvent& crossing = level_.crossings[index];
+    const CrossingLayout layout = LayOutCrossing(geometry_, crossing);
+    SceneObject& group = scene_.CreateObject(kCrossingPrefix + std::to_string(index + 1), &root);
+    group.SetPosition(layout.centre);
+    group.SetRotation(EulerDegrees({0.0f, layout.road_heading_deg, 0.0f}));
+
+    SceneObject& road = scene_.CreateObject(kRoad, &group);
+    road.SetLocalPosition({0.0f, -kRoadBelowRailTop_m, 0.0f});
+    road.SetLocalScale({crossing.road_width_m, kRoadDepth_m, crossing.road_length_m});
+    road.AddComponent<MeshRenderer>(kRoadMesh, Paint(kAsphalt));
+
+    const Vec3 along = HeadingDirection(layout.road_heading_deg);
+    const Vec3 kerb = RightOfHeading(layout.road_heading_deg);
+    for (float d = -0.5f * crossing.road_length_m; d <= 0.5f * crossing.road_length_m;
+         d += kRoadClearSpacing_m) {
+      for (float across : {-0.5f, 0.0f, 0.5f})
+        area_.clear_spots.push_back(layout.centre + along * d +
+                                    kerb * (across * crossing.road_width_m));
+    }
+
+    auto& gate = MakeVolume(group, kGateClose, geometry_.PoseAt(crossing.GateCloseAt_m()),
+                            kVolumeDepth_m, eTRIGGER_STATE::HornGateClose)
+                     .Object()
+                     .AddComponent<game::OnTriggerFunctionalities>();
+    for (const BarrierPlacement& placement : layout.barriers) {
+      SceneObject& post = scene_.CreateObject(kBarrierPost, &group);
+      post.SetPosition(placement.post);
+      post.SetRotation(EulerDegrees({0.0f, placement.arm_heading_deg, 0.0f}));
+      post.AddComponent<MeshRenderer>(kBarrierPostMesh);
+
+      SceneObject& arm = scene_.CreateObject(kBarrier, &group);
+      arm.SetPosition(placement.post + kUp * kBarrierPivot_m);
+      arm.SetRotation(EulerDegrees({kBarrierRaisedPitch_deg, placement.arm_heading_deg, 0.0f}));
+      arm.SetLocalScale({1.0f, 1.0f, placement.arm_length_m});
+      arm.AddComponent<MeshRenderer>(kBarrierArmMesh);
+      gate._ArrayOfObjects.emplace_back(&arm);
+
+      // Road traffic on this side comes towards the track: the sign faces it, at its kerb.
+      const float away = placement.side == Side::kLeft ? -1.0f : 1.0f;
+      const Vec3 from_centre = placement.post - layout.centre;
+      const Vec3 outward = glm::normalize(from_centre - along * glm::dot(from_centre, along));
+      SceneObject& sign = scene_.CreateObject(kCrossingSign, &group);
+      sign.SetPosition(placement.post + along * (away * kSignBeyondBarrier_m) +
+                       outward * kSignOutsideKerb_m);
+      sign.SetRotation(
+          EulerDegrees({0.0f, layout.road_heading_deg + (away < 0.0f ? 0.0f : 180.0f), 0.0f}));
+      sign.AddComponent<MeshRenderer>(kCrossingSignMesh);
+    }
+  }
+
+  // A volume holding the track from `from_m` to `to_m`: level, along the chord, and as wide and
+  // high as the track's bends and grades between need.
+  void MakeSpanVolume(SceneObject& parent, std::string name, float from_m, float to_m,
+                      eTRIGGER_STATE kind) {
+    const Vec3 start = geometry_.PoseAt(from_m).position;
+    const Vec3 end = geometry_.PoseAt(to_m).position;
+    const Vec3 chord(end.x - start.x, 0.0f, end.z - start.z);
+    const float heading_deg = glm::length(chord) > 1e-3f
+                                  ? glm::degrees(std::atan2(chord.x, chord.z))
+                                  : geometry_.PoseAt(from_m).heading_deg;
+    const Vec3 centre = 0.5f * (start + end);
+    const Vec3 forward = HeadingDirection(heading_deg);
+    const Vec3 right = RightOfHeading(heading_deg);
+    Vec3 lo(std::numeric_limits<float>::infinity());
+    Vec3 hi(-std::numeric_limits<float>::infinity());
+    const int steps = std::max(1, static_cast<int>(std::ceil((to_m - from_m) / kSpanVolumeStep_m)));
+    for (int i = 0; i <= steps; ++i) {
+      const Vec3 offset =
+          geometry_.PoseAt(from_m + (to_m - from_m) * static_cast<float>(i) / steps).position -
+          centre;
+      const Vec3 local(glm::dot(offset, right), offset.y, glm::dot(offset, forward));
+      lo = glm::min(lo, local);
+      hi = glm::max(hi, local);
+    }
+    lo -= Vec3(0.5f * kVolumeWidth_m, kVolumeBelowRails_m, 0.0f);
+    hi += Vec3(0.5f * kVolumeWidth_m, kVolumeHeight_m - kVolumeBelowRails_m, 0.0f);
+    SceneObject& volume = scene_.CreateObject(std::move(name), &parent);
+    volume.SetPosition(centre);
+    volume.SetRotation(EulerDegrees({0.0f, heading_deg, 0.0f}));
+    volume.AddComponent<Collider>(hi - lo, 0.5f * (hi + lo), true);
+    volume.AddComponent<TriggerPropertiesForTrain>().mTriggerState = kind;
   }
 
   void AddObstacle(SceneObject& root, size_t index) {

@@ -2,10 +2,13 @@
 // Builds one level of a theme scene under its root "Level"+N: the track, "TrainPos" at the
 // route start, "LevelData", the speed-limit volumes with their signs, the stations (platform-side
 // volume and stop zone in one trigger group, platform, road blocker), the obstacles, the
-// static-camera zones with their bridge-view anchors, the opening-tour anchors Pos1-Pos3, the
-// ground under the route ("Terrain", meeting the scene's flat ground) and the theme's scenery.
+// static-camera zones with their bridge-view anchors, the horn zones, the level crossings (road,
+// warning signs, two barriers that start raised, and the gate-close volume that lowers them),
+// the passengers waiting at each station, the opening-tour anchors Pos1-Pos3, the ground under
+// the route ("Terrain", meeting the scene's flat ground) and the theme's scenery.
 // Every trigger volume is a box across the track, kVolumeWidth_m wide and kVolumeHeight_m high
-// from kVolumeBelowRails_m under the rails, carrying a TriggerPropertiesForTrain.
+// from kVolumeBelowRails_m under the rails, carrying a TriggerPropertiesForTrain; a long one
+// (a horn zone) widens and rises as far as it takes to hold the track over its whole length.
 
 #include <vector>
 
@@ -25,6 +28,14 @@ inline constexpr float kVolumeDepth_m = 1.0f;  // along the track, for a volume 
 // The platform's edge stands this far from the centre line, clear of the widest train.
 inline constexpr float kPlatformEdge_m = 1.9f;
 inline constexpr float kPlatformWidth_m = 4.0f;
+// A raised barrier arm stands this far above level (the gate lowers it to 0).
+inline constexpr float kBarrierRaisedPitch_deg = -80.0f;
+
+// A station's waiting passengers by side of the track, for its StationCharacters.
+struct StationPassengers {
+  std::vector<SceneObject*> left;
+  std::vector<SceneObject*> right;
+};
 
 struct BuiltLevel {
   SceneObject* root = nullptr;
@@ -32,6 +43,7 @@ struct BuiltLevel {
   // has nullptr.
   std::vector<Collider*> station_zones;
   std::vector<SceneObject*> road_blockers;
+  std::vector<StationPassengers> passengers;
 };
 
 // `flat_ground_m`: the height of the scene's flat ground. Only a `dressed` level is drawn: its

@@ -25,6 +25,8 @@ constexpr Vec4 kRail{0.45f, 0.43f, 0.42f, 1.0f};
 constexpr Vec4 kBallast{0.52f, 0.5f, 0.47f, 1.0f};
 constexpr Vec4 kSleeper{0.36f, 0.26f, 0.18f, 1.0f};
 constexpr Vec4 kSignBack{0.55f, 0.56f, 0.58f, 1.0f};
+constexpr Vec4 kSignRed{0.8f, 0.1f, 0.1f, 1.0f};
+constexpr Vec4 kPostGrey{0.6f, 0.6f, 0.62f, 1.0f};
 constexpr int kRound = 8;  // sides of round scenery: the low-poly look, and few vertices
 
 // Adds `part`, coloured, scaled, turned `yaw_deg` about y and moved to `at`.
@@ -164,6 +166,56 @@ MeshData StreetCar() {
   return out;
 }
 
+// Two red-rimmed white boards crossed on a post, facing -z.
+MeshData CrossingSign() {
+  MeshData out;
+  Add(out, CylinderMesh(0.05f, 2.6f, 6), kPostGrey, {0, 1.3f, 0});
+  for (float roll : {35.0f, -35.0f}) {
+    MeshData board;
+    Add(board, BoxMesh({1.2f, 0.22f, 0.03f}), kSignRed, {0, 0, 0});
+    Add(board, BoxMesh({1.1f, 0.12f, 0.035f}), kWhite, {0, 0, 0});
+    out.Append(board, glm::rotate(glm::translate(Mat4(1.0f), {0, 2.3f, -0.06f}), glm::radians(roll),
+                                  kForward));
+  }
+  return out;
+}
+
+MeshData BarrierPost() {
+  MeshData out;
+  Add(out, BoxMesh({0.3f, 1.1f, 0.3f}), kPostGrey, {0, 0.55f, 0});
+  Add(out, BoxMesh({0.4f, 0.3f, 0.4f}), kSignRed, {0, 1.05f, 0});
+  return out;
+}
+
+// Red and white bands along the arm.
+MeshData BarrierArm() {
+  constexpr int kBands = 6;
+  MeshData out;
+  for (int i = 0; i < kBands; ++i) {
+    const float band = 1.0f / kBands;
+    Add(out, BoxMesh({0.1f, 0.1f, band}), i % 2 ? kWhite : kSignRed,
+        {0, 0, band * (static_cast<float>(i) + 0.5f)});
+  }
+  return out;
+}
+
+// A standing figure about 1.7 m tall: legs, torso and arms; the head is its own mesh.
+MeshData PassengerBody() {
+  MeshData out;
+  for (float x : {-0.1f, 0.1f})
+    Add(out, BoxMesh({0.14f, 0.85f, 0.18f}), kWhite, {x, 0.425f, 0});
+  Add(out, BoxMesh({0.42f, 0.6f, 0.24f}), kWhite, {0, 1.15f, 0});
+  for (float x : {-0.26f, 0.26f})
+    Add(out, BoxMesh({0.1f, 0.55f, 0.12f}), kWhite, {x, 1.15f, 0});
+  return out;
+}
+
+MeshData PassengerHead() {
+  MeshData out;
+  Add(out, SphereMesh(0.12f, kRound, 6, Shading::kFlat), kWhite, {0, 1.6f, 0});
+  return out;
+}
+
 // Points every `spacing_m` along a polyline, with the heading there.
 template <class Visit>
 void Along(std::span<const Vec3> points, float spacing_m, Visit visit) {
@@ -218,6 +270,12 @@ void RegisterPropMeshes(MeshLibrary& library) {
   add(kShelterMesh, Shelter);
   add(kBufferStopMesh, BufferStop);
   add(kSpeedSignMesh, SpeedSign);
+  add(kRoadMesh, [] { return Box(Vec3(1.0f), kWhite, {0, -0.5f, 0}); });
+  add(kCrossingSignMesh, CrossingSign);
+  add(kBarrierPostMesh, BarrierPost);
+  add(kBarrierArmMesh, BarrierArm);
+  add(kPassengerBodyMesh, PassengerBody);
+  add(kPassengerHeadMesh, PassengerHead);
 }
 
 const MeshData& SceneryPieceMesh(const SceneryKind& kind) {

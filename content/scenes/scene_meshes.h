@@ -3,8 +3,12 @@
 //  - Props, registered once by name (RegisterPropMeshes): "platform", "crate", "boulder", "car"
 //    and "ground_plane" are unit shapes standing on their origin (1 m across, base at y = 0,
 //    +z along the track) sized by their object's scale; "shelter", "buffer_stop" and
-//    "speed_sign" are full size. All are white, for the material's colour to tint, but the sign:
-//    it is grey, with its face looking down -z (towards an oncoming train) for a face texture.
+//    "speed_sign" are full size, and so are the level crossing's "crossing_sign" (a cross-buck
+//    on its post), "barrier_post" and "barrier_arm" (a unit arm from its pivot along +z, sized
+//    by its object's z scale), and the passengers' "passenger_body" and "passenger_head". The
+//    "crossing_road" is a unit slab with its top at y = 0. All are white, for the material's colour
+//    to tint, but the sign: it is grey, with its face looking down -z (towards an oncoming train)
+//    for a face texture.
 //  - Scenery pieces: one unit mesh per kind (base at y = 0, 1 m across), in the kind's colours,
 //    for merging into a chunk.
 //  - Track: rails and ballast along a polyline, and its sleepers, in the colours of the real
@@ -33,6 +37,12 @@ inline constexpr char kCrateMesh[] = "crate";
 inline constexpr char kBoulderMesh[] = "boulder";
 inline constexpr char kCarMesh[] = "car";
 inline constexpr char kGroundMesh[] = "ground_plane";
+inline constexpr char kRoadMesh[] = "crossing_road";
+inline constexpr char kCrossingSignMesh[] = "crossing_sign";
+inline constexpr char kBarrierPostMesh[] = "barrier_post";
+inline constexpr char kBarrierArmMesh[] = "barrier_arm";
+inline constexpr char kPassengerBodyMesh[] = "passenger_body";
+inline constexpr char kPassengerHeadMesh[] = "passenger_head";
 
 inline constexpr float kRailGauge_m = 1.435f;
 inline constexpr float kSleeperSpacing_m = 1.0f;

@@ -124,7 +124,12 @@ void BuildThemeScene(Scene& scene, std::string_view theme, const LevelLibrary& l
       manager._StationTrigger.emplace_back(zone);
     for (SceneObject* blocker : built.road_blockers)
       manager._StationRoadBlocker.emplace_back(blocker);
-    manager._StationCharacters.resize(built.station_zones.size());
+    for (const StationPassengers& passengers : built.passengers) {
+      game::StationCharacters& characters = manager._StationCharacters.emplace_back();
+      characters._characterInStationLeftSide.assign(passengers.left.begin(), passengers.left.end());
+      characters._characterInStationRightSide.assign(passengers.right.begin(),
+                                                     passengers.right.end());
+    }
   }
 }
 

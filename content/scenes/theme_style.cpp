@@ -5,10 +5,11 @@
 namespace sw {
 namespace {
 
-constexpr int kRocks = 8;
-constexpr int kPlants = 9;
-constexpr int kBuildings = 10;
-constexpr int kProps = 11;
+// Near scenery by kind, on the layers culled at 200 m.
+constexpr int kRocks = kNearSceneryLayerFirst;
+constexpr int kPlants = kNearSceneryLayerFirst + 1;
+constexpr int kBuildings = kNearSceneryLayerFirst + 2;
+constexpr int kProps = kNearSceneryLayerFirst + 3;
 
 std::array<ThemeStyle, 5> MakeStyles() {
   ThemeStyle day{

@@ -1,10 +1,9 @@
 #pragma once
 // How each theme scene looks: the ground, the sun, the sky and fog, the station colours and the
-// scenery it is
-// dressed with. Scenery comes in two bands: small things near the line (rocks, trees, huts) on
-// the layers the gameplay camera culls at 200 m, and a few large landmarks further out (dunes,
-// hills, tower blocks) on the default layer, seen from anywhere. Mesh names are the procedural
-// meshes of the renderer's library.
+// scenery it is dressed with. Scenery comes in two bands: small things near the line (rocks,
+// trees, huts) on the layers the gameplay camera culls at 200 m, and a few large landmarks
+// further out (dunes, hills, tower blocks) on the default layer, seen from anywhere. A kind's
+// mesh name picks its shape among the scenery pieces (scene_meshes.h).
 
 #include <string_view>
 #include <vector>
@@ -14,9 +13,8 @@
 
 namespace sw {
 
-// Layers the gameplay camera culls at 200 m.
+// The first of the layers 8-11, which the gameplay camera culls at 200 m.
 inline constexpr int kNearSceneryLayerFirst = 8;
-inline constexpr int kNearSceneryLayerLast = 11;
 
 struct SceneryKind {
   std::string_view mesh;

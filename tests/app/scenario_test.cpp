@@ -135,7 +135,7 @@ TEST_P(AutopilotLevel, CompletesWithThreeStarsAndSavesTheProgress) {
   EXPECT_TRUE(Ui(complete, "NextLevel")["visible"].get<bool>());
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotLevel, testing::Values(2, 3, 4, 5));
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotLevel, testing::Values(2, 3, 4, 5, 7, 8, 9));
 
 TEST(Scenario, ImpossibleAndMalformedStepsExitWithTwoAndStillReport) {
   const std::vector<std::pair<std::string, std::string>> cases{

@@ -1,6 +1,7 @@
-// Every shipped level can be driven within its time limits, for three stars, by a steady player
-// on the slowest and on the fastest train: throttle set to hold the speed limit, braking in time
-// for each station, creeping on when a stop falls short, then waiting out the stop.
+// Every shipped level can be driven within its time limits, on the slowest and on the fastest
+// train, by a steady player: throttle set to hold just under the speed limit, braking in time for
+// each station, creeping on when a stop falls short, then waiting out the stop. One who also
+// sounds the horn in every horn zone earns three stars; one who never does earns two.
 
 #include <algorithm>
 #include <cmath>
@@ -34,6 +35,7 @@ constexpr float kPlannedBraking_mps2 = 0.35f;
 constexpr float kCreep_mps = 2.0f;
 // Inside an armed stop zone, brake once this close to its middle.
 constexpr float kStopWithin_m = 8.0f;
+constexpr float kUnderLimit = 2.0f;  // read-out units
 
 // The speed read-out of a wheel speed, and the wheel speed of a read-out.
 float ReadOut(float v_mps) {
@@ -79,7 +81,8 @@ class EngineOnRoute {
 // Drives through the HUD's throttle and the controller's brake flag, as the brake button does.
 class SteadyDriver {
  public:
-  explicit SteadyDriver(const LevelDefinition& level) : level_(level), engine_(level) {}
+  SteadyDriver(const LevelDefinition& level, bool sounds_horn)
+      : level_(level), engine_(level), sounds_horn_(sounds_horn) {}
 
   // One frame of decisions; false once the run is over.
   bool Drive() {
@@ -99,6 +102,8 @@ class SteadyDriver {
       ++station_;
     }
     distance_m_ = engine_.Distance_m(*train);
+    // As the horn button does; pressed again later in the zone, it pays nothing more.
+    if (sounds_horn_ && InHornZone()) manager->OnHornClick();
     const float v = glm::length(train->_WheelRigidBodys.front()->Velocity());
     const StationEvent& next = level_.stations[std::min(station_, level_.stations.size() - 1)];
     const float remaining_m = 0.5f * (next.at_m + next.ZoneEnd_m()) - distance_m_;
@@ -112,8 +117,9 @@ class SteadyDriver {
         (armed && remaining_m < kStopWithin_m) || remaining_m < 0.0f || v > wanted + 1.0f;
     if (!brake && game::TrainMovementScript::InfreezeState) manager->OnAccelSliderClick();
     manager->mb_IsBreak = brake;
-    // One under the wanted read-out: the throttle's cap lets the speed rise one above it.
-    const float cap = (ReadOut(wanted) - 1.0f) / train->_fMaxSpeedOfTrain;
+    // Under the wanted read-out: the throttle's cap lets the speed rise one above it, and XP is
+    // paid only within the limit.
+    const float cap = (ReadOut(wanted) - kUnderLimit) / train->_fMaxSpeedOfTrain;
     manager->_gAccelSlider->SetValue(brake ? 0.0f : std::clamp(cap, 0.05f, 1.0f));
     return true;
   }
@@ -127,8 +133,16 @@ class SteadyDriver {
     segments_.push_back({limit, timer ? limit - timer->mf_LevelCompleteTimer : limit});
   }
 
+  bool InHornZone() const {
+    return std::any_of(level_.horn_zones.begin(), level_.horn_zones.end(),
+                       [this](const HornZoneEvent& zone) {
+                         return distance_m_ >= zone.at_m && distance_m_ < zone.End_m();
+                       });
+  }
+
   const LevelDefinition& level_;
   EngineOnRoute engine_;
+  bool sounds_horn_;
   float distance_m_ = 0.0f;
   size_t station_ = 0;
   bool at_station_ = false;
@@ -136,33 +150,51 @@ class SteadyDriver {
 };
 
 class LevelDriveTest : public ThemeSceneFixture,
-                       public ::testing::WithParamInterface<std::tuple<int, int>> {};
+                       public ::testing::WithParamInterface<std::tuple<int, int>> {
+ protected:
+  // Drives the level to its end; the stars earned.
+  int Drive(bool sounds_horn) {
+    const auto [number, train] = GetParam();
+    const LevelDefinition& level = *ShippedLevels().Find(number);
+    GlobalVariables::i_CurrentTrainSelected = train;
+    LoadLevel(number);
+    SteadyDriver driver(level, sounds_horn);
+    float budget_s = 10.0f;
+    for (int segment_s : level.level_data.mf_TimeInSec)
+      budget_s += static_cast<float>(segment_s) + 10.0f;
+    for (float run_s = 0.0f; run_s < budget_s && driver.Drive(); run_s += backend.FrameLength())
+      backend.RunFrames(1);
 
-TEST_P(LevelDriveTest, SteadyDriverServesEveryStationInTimeForThreeStars) {
-  const auto [number, train] = GetParam();
-  const LevelDefinition& level = *ShippedLevels().Find(number);
-  GlobalVariables::i_CurrentTrainSelected = train;
-  LoadLevel(number);
-  SteadyDriver driver(level);
-  float budget_s = 10.0f;
-  for (int segment_s : level.level_data.mf_TimeInSec)
-    budget_s += static_cast<float>(segment_s) + 10.0f;
-  for (float run_s = 0.0f; run_s < budget_s && driver.Drive(); run_s += backend.FrameLength())
-    backend.RunFrames(1);
-
-  EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelComplete);
-  ASSERT_EQ(driver.Segments().size(), level.stations.size());
-  for (size_t i = 0; i < driver.Segments().size(); ++i) {
-    const SegmentUse& use = driver.Segments()[i];
-    std::printf("level %d, train %d, segment %zu: %.1f s of %.0f s\n", number, train, i, use.used_s,
-                use.limit_s);
-    EXPECT_LE(use.used_s, kMaxShareOfSegmentTime * use.limit_s) << "segment " << i;
+    EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelComplete);
+    EXPECT_EQ(driver.Segments().size(), level.stations.size());
+    for (size_t i = 0; i < driver.Segments().size(); ++i) {
+      const SegmentUse& use = driver.Segments()[i];
+      std::printf("level %d, train %d, segment %zu: %.1f s of %.0f s\n", number, train, i,
+                  use.used_s, use.limit_s);
+      EXPECT_LE(use.used_s, kMaxShareOfSegmentTime * use.limit_s) << "segment " << i;
+    }
+    const auto* manager = game::GamePlayManager::Instance.Get();
+    if (!manager) {
+      ADD_FAILURE() << "no gameplay controller";
+      return 0;
+    }
+    std::printf("level %d, train %d, %s: %d XP, three stars at %d\n", number, train,
+                sounds_horn ? "horn" : "no horn", manager->mi_XPPoint,
+                level.level_data._iMaximumXPToGainForRewards);
+    return manager->unlockedStars;
   }
-  const auto* manager = game::GamePlayManager::Instance.Get();
-  ASSERT_NE(manager, nullptr);
-  std::printf("level %d, train %d: %d XP, three stars at %d\n", number, train, manager->mi_XPPoint,
-              level.level_data._iMaximumXPToGainForRewards);
-  EXPECT_EQ(manager->unlockedStars, 3);
+};
+
+TEST_P(LevelDriveTest, SteadyDriverWhoSoundsTheHornServesEveryStationInTimeForThreeStars) {
+  EXPECT_EQ(Drive(true), 3);
+}
+
+// The fastest train spends less of the run at paying speeds, so on the long levels a driver
+// who ignores the horn falls to one star on it; on the slowest he keeps two.
+TEST_P(LevelDriveTest, SteadyDriverWhoNeverSoundsTheHornEarnsTwoStarsAtMost) {
+  const int stars = Drive(false);
+  EXPECT_LT(stars, 3);
+  if (std::get<1>(GetParam()) == 0) EXPECT_EQ(stars, 2);
 }
 
 // Full throttle and no brakes: each station's road blocker holds the train, close enough to

@@ -12,16 +12,21 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "content/level/crossing_layout.h"
 #include "content/level/route_geometry.h"
+#include "content/scenes/level_builder.h"
 #include "game/camera/camera_smooth_follow_with_rotation.h"
 #include "game/camera/smooth_follow_cs.h"
 #include "game/camera/train_static_camera.h"
+#include "game/gameplay/character_anim_selector.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/level_enabler.h"
+#include "game/train/on_trigger_functionalities.h"
 #include "game/train/train_movement_script.h"
 #include "game/train/trigger_properties_for_train.h"
 #include "game/train/trigger_texture_changes.h"
+#include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/collider.h"
@@ -285,6 +290,82 @@ TEST_P(ShippedLevelScene, VolumesStandAcrossTheTrackAtTheirDistances) {
     EXPECT_TRUE(obstacle->CompareTag("Obstacle"));
     const Collider* solid = obstacle->GetComponent<Collider>();
     EXPECT_TRUE(solid && !solid->IsTrigger());
+  }
+}
+
+// Horn zones hold the track over their length; each crossing's gate-close volume stands on the
+// track before it and holds its two raised barriers, which stand beside the road clear of the
+// train; the passengers stand on their platform and are their station's characters.
+TEST_P(ShippedLevelScene, HornZonesCrossingsAndPassengersStandWhereTheFileSays) {
+  const RouteGeometry geometry(level_->route);
+  for (size_t i = 0; i < level_->horn_zones.size(); ++i) {
+    const HornZoneEvent& zone = level_->horn_zones[i];
+    ExpectVolume(*root_, "HornZone_" + std::to_string(i + 1), 0.5f * (zone.at_m + zone.End_m()),
+                 zone.length_m, eTRIGGER_STATE::Horn);
+  }
+  for (size_t i = 0; i < level_->crossings.size(); ++i) {
+    const LevelCrossingEvent& crossing = level_->crossings[i];
+    const SceneObject* group = Child(*root_, "Crossing_" + std::to_string(i + 1));
+    ASSERT_NE(group, nullptr);
+    EXPECT_LT(crossing.GateCloseAt_m(), crossing.RoadStart_m());
+    ExpectVolume(*group, "GateClose", crossing.GateCloseAt_m(), 1.0f,
+                 eTRIGGER_STATE::HornGateClose);
+    const auto* gate = Child(*group, "GateClose")->GetComponent<game::OnTriggerFunctionalities>();
+    ASSERT_NE(gate, nullptr);
+    ASSERT_EQ(gate->_ArrayOfObjects.size(), 2u);
+    const CrossingLayout layout = LayOutCrossing(geometry, crossing);
+    for (size_t b = 0; b < 2; ++b) {
+      const SceneObject* arm = gate->_ArrayOfObjects[b].Get();
+      ASSERT_TRUE(arm && arm->IsChildOf(*group));
+      // Raised: the arm points up; lowered (pitch 0) its tip reaches across the road.
+      EXPECT_GT(arm->Forward().y, 0.9f);
+      const Vec3 post = layout.barriers[b].post;
+      EXPECT_LT(glm::distance(Vec2(arm->Position().x, arm->Position().z), Vec2(post.x, post.z)),
+                1e-3f);
+      // Square to the track, the post keeps the arm's clearance from its centre line.
+      const RoutePose at = geometry.PoseAt(crossing.at_m);
+      EXPECT_GE(std::abs(glm::dot(post - layout.centre, at.right)),
+                crossing.barrier_clearance_m - 1e-3f);
+    }
+    const SceneObject* road = Child(*group, "Road");
+    ASSERT_NE(road, nullptr);
+    EXPECT_NE(road->GetComponent<MeshRenderer>(), nullptr);
+    EXPECT_LT(glm::distance(road->Position(), layout.centre), 0.1f);
+  }
+  const auto* manager = game::GamePlayManager::Instance.Get();
+  ASSERT_NE(manager, nullptr);
+  ASSERT_EQ(manager->_StationCharacters.size(), level_->stations.size());
+  for (size_t i = 0; i < level_->stations.size(); ++i) {
+    const StationEvent& station = level_->stations[i];
+    const game::StationCharacters& characters = manager->_StationCharacters[i];
+    for (const Side side : {Side::kLeft, Side::kRight}) {
+      const auto& listed = side == Side::kLeft ? characters._characterInStationLeftSide
+                                               : characters._characterInStationRightSide;
+      ASSERT_EQ(listed.size(), static_cast<size_t>(station.PassengersOn(side)));
+      for (const auto& passenger : listed) {
+        ASSERT_TRUE(passenger);
+        const auto* animator = passenger->GetComponent<Animator>();
+        ASSERT_TRUE(animator && passenger->GetComponent<game::CharacterAnimSelector>());
+        EXPECT_TRUE(animator->HasParameter("Walk") && animator->HasParameter("NormalWalk"));
+        EXPECT_EQ(animator->CurrentState(), "idle");
+        // On the platform: inside its stretch, on the right side, standing on its top.
+        const Vec3 at = passenger->Position();
+        float best_m = 1e9f;
+        RoutePose nearest;
+        for (const RoutePose& pose : geometry.Sample(1.0f)) {
+          if (const float d = glm::distance(pose.position, at); d < best_m) {
+            best_m = d;
+            nearest = pose;
+          }
+        }
+        EXPECT_GE(nearest.distance_m, station.PlatformStart_m() - 1.0f);
+        EXPECT_LE(nearest.distance_m, station.PlatformEnd_m() + 1.0f);
+        const float across = glm::dot(at - nearest.position, nearest.right);
+        EXPECT_GT(side == Side::kRight ? across : -across, kPlatformEdge_m);
+        EXPECT_LT(std::abs(across), kPlatformEdge_m + kPlatformWidth_m);
+        if (side == station.side) EXPECT_NEAR(at.y - nearest.position.y, 1.0f, 0.05f);
+      }
+    }
   }
 }
 
