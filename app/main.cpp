@@ -1,9 +1,10 @@
 // Steelway: the game, and its headless runner for scenarios and automation.
 
 #include <CLI/CLI.hpp>
+#include <cstdio>
 
 #include "app/headless_run.h"
-#include "platform/core/log.h"
+#include "app/window_run.h"
 
 int main(int argc, char** argv) {
   CLI::App cli{"Steelway, a train-driving game"};
@@ -27,9 +28,25 @@ int main(int argc, char** argv) {
   cli.add_option("--level", args.level, "Start straight into this level")->check(CLI::Range(1, 50));
   cli.add_option("--train", args.train, "Train index for --level")->check(CLI::Range(0, 9));
   cli.add_flag("--autopilot", args.autopilot, "Let the built-in driver play the level");
+  app::WindowArguments window;
+  std::string size = "1280x720";
+  cli.add_option("--size", size, "Window size, WxH")
+      ->check(CLI::Validator(
+          [](std::string& value) {
+            int w = 0, h = 0;
+            return std::sscanf(value.c_str(), "%dx%d", &w, &h) == 2 && w > 0 && h > 0
+                       ? std::string()
+                       : std::string("expected WxH, e.g. 1280x720");
+          },
+          "WxH"));
+  cli.add_flag("--fullscreen", window.window.fullscreen, "Open full screen (F11 toggles)");
+  cli.add_option("--screenshot", window.screenshot, "Write a PNG of the frame at --at and exit");
+  cli.add_option("--at", window.at_s, "When to take the screenshot, in seconds")
+      ->check(CLI::NonNegativeNumber);
   cli.set_version_flag("--version", "steelway " STEELWAY_VERSION);
   CLI11_PARSE(cli, argc, argv);
 
-  if (!headless) sw::LogInfo("steelway: no window in this build; running headless");
-  return args.scenario.empty() ? app::RunHeadless(args) : app::RunScenarioFile(args);
+  std::sscanf(size.c_str(), "%dx%d", &window.window.size_px.x, &window.window.size_px.y);
+  if (!args.scenario.empty()) return app::RunScenarioFile(args);
+  return headless ? app::RunHeadless(args) : app::RunInWindow(args, window);
 }

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "content/scenes/theme_scenes.h"
+#include "content/trains/train_meshes.h"
 #include "content/trains/train_table.h"
 
 namespace sw {
@@ -13,6 +14,7 @@ std::shared_ptr<const LevelLibrary> RegisterGameScenes(
   const TrainTable trains = LoadTrainTable(assets_dir / "trains.json");
   if (!trains.errors.empty()) throw std::runtime_error(trains.errors.front());
   auto levels = std::make_shared<const LevelLibrary>(LevelLibrary::Load(assets_dir, level_files));
+  RegisterTrainMeshes();
   RegisterThemeScenes(engine, *levels, trains.models);
   return levels;
 }

@@ -194,7 +194,9 @@ TEST_P(LevelDriveTest, SteadyDriverWhoSoundsTheHornServesEveryStationInTimeForTh
 TEST_P(LevelDriveTest, SteadyDriverWhoNeverSoundsTheHornEarnsTwoStarsAtMost) {
   const int stars = Drive(false);
   EXPECT_LT(stars, 3);
-  if (std::get<1>(GetParam()) == 0) EXPECT_EQ(stars, 2);
+  if (std::get<1>(GetParam()) == 0) {
+    EXPECT_EQ(stars, 2);
+  }
 }
 
 // Full throttle and no brakes: each station's road blocker holds the train, close enough to

@@ -363,7 +363,9 @@ TEST_P(ShippedLevelScene, HornZonesCrossingsAndPassengersStandWhereTheFileSays) 
         const float across = glm::dot(at - nearest.position, nearest.right);
         EXPECT_GT(side == Side::kRight ? across : -across, kPlatformEdge_m);
         EXPECT_LT(std::abs(across), kPlatformEdge_m + kPlatformWidth_m);
-        if (side == station.side) EXPECT_NEAR(at.y - nearest.position.y, 1.0f, 0.05f);
+        if (side == station.side) {
+          EXPECT_NEAR(at.y - nearest.position.y, 1.0f, 0.05f);
+        }
       }
     }
   }

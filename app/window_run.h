@@ -1,0 +1,25 @@
+#pragma once
+// The game in a window: the desktop backend, the save store in the user's data directory, and
+// a level played until the window closes (or until a screenshot is taken).
+
+#include <string>
+
+#include "app/headless_run.h"
+#include "platform/backend/desktop.h"
+
+namespace app {
+
+struct WindowArguments {
+  sw::WindowOptions window;
+  std::string screenshot;  // write a PNG of the frame at `at_s` and exit
+  double at_s = 0.0;
+};
+
+// The level to open while the game has no menu yet.
+inline constexpr int kFirstPlayableLevel = 2;
+
+// Opens the window and plays `args.level` (or the first playable level). Returns an exit code
+// as RunHeadless does.
+int RunInWindow(const RunArguments& args, const WindowArguments& window);
+
+}  // namespace app
