@@ -93,12 +93,7 @@ constexpr std::array<Vec4, 5> kClothes{
     Vec4(0.55f, 0.5f, 0.35f, 1.0f), Vec4(0.3f, 0.3f, 0.32f, 1.0f)};
 constexpr std::array<Vec4, 3> kSkin{Vec4(0.95f, 0.8f, 0.65f, 1.0f), Vec4(0.7f, 0.5f, 0.35f, 1.0f),
                                     Vec4(0.45f, 0.3f, 0.2f, 1.0f)};
-// The passenger selector's animator parameters; walking shows "walk", anything else "idle".
-const std::vector<std::string> kPassengerParameters{
-    "WithGun",        "ClimbingRope", "Dancing",       "Sitting",       "PsycoRun",
-    "TalkingOnPhone", "GirlTalking",  "TellingSecret", "SittingOnRoad", "Yelling",
-    "Hanging",        "Run",          "Walk",          "Dead",          "Idle",
-    "Crouch",         "Shoot",        "SlowRun",       "NormalWalk"};
+// Walking shows "walk", anything else "idle".
 const std::vector<AnimatorStateRule> kPassengerRules{{"Walk", "walk"}, {"NormalWalk", "walk"}};
 constexpr char kPassengerIdle[] = "idle";
 
@@ -308,7 +303,7 @@ class LevelBuilder {
       passenger.AddComponent<MeshRenderer>(kPassengerBodyMesh,
                                            Paint(kClothes[look % kClothes.size()]));
       passenger.AddComponent<MeshRenderer>(kPassengerHeadMesh, Paint(kSkin[look % kSkin.size()]));
-      passenger.AddComponent<Animator>(kPassengerParameters)
+      passenger.AddComponent<Animator>(game::CharacterAnimSelector::ParameterNames())
           .SetStateRules(kPassengerRules, kPassengerIdle);
       passenger.AddComponent<game::CharacterAnimSelector>();
       out.push_back(&passenger);

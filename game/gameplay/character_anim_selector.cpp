@@ -41,6 +41,13 @@ constexpr std::array<Request, 19> kRequests{{
 
 }  // namespace
 
+std::vector<std::string> CharacterAnimSelector::ParameterNames() {
+  std::vector<std::string> names;
+  for (const Request& request : kRequests)
+    names.emplace_back(request.parameter);
+  return names;
+}
+
 void CharacterAnimSelector::OnCreate() {
   _animator = Object().GetComponentInChildren<sw::Animator>(true);
   _renderer = Object().GetComponentInChildren<sw::MeshRenderer>(true);

@@ -5,6 +5,9 @@
 // The requests themselves stay as they are. A passenger without an animator keeps its requests
 // and logs one line at creation.
 
+#include <string>
+#include <vector>
+
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
 
@@ -44,6 +47,8 @@ class CharacterAnimSelector : public sw::Behaviour<CharacterAnimSelector> {
   void OnUpdate() override;
 
   void SetAllStateFalse();
+  // The animator parameters the requests are copied to, in the order they are set.
+  static std::vector<std::string> ParameterNames();
 };
 
 }  // namespace game
