@@ -395,7 +395,7 @@ AudioClip SynthHorn() {
 }
 
 AudioClip SynthEngineLoop(EngineLoopKind kind, float playback_pitch) {
-  struct Spec {
+  struct LoopShape {
     const char* name;
     float loop_s;
     int pulses;  // per loop
@@ -405,39 +405,39 @@ AudioClip SynthEngineLoop(EngineLoopKind kind, float playback_pitch) {
     float pulse_gain;
     uint32_t seed;
   };
-  static constexpr Spec kSpecs[] = {
+  static constexpr LoopShape kLoopShapes[] = {
       {"engine_idle", 2.0f, 4, 32.0f, 0.14f, 600.0f, 0.5f, 0x49444c45u},
       {"engine_slow", 2.0f, 8, 46.0f, 0.09f, 900.0f, 0.8f, 0x534c4f57u},
       {"engine_fast", 1.6f, 16, 64.0f, 0.05f, 1300.0f, 0.9f, 0x46415354u},
   };
-  const Spec& spec = kSpecs[static_cast<int>(kind)];
+  const LoopShape& shape = kLoopShapes[static_cast<int>(kind)];
   if (!(playback_pitch >= 0.05f && playback_pitch <= 4.0f)) {
     ReportProgrammingError("SynthEngineLoop: playback pitch " + std::to_string(playback_pitch));
     playback_pitch = 1.0f;
   }
   // Made at the rate the clip will sound at, then stored at kSynthSampleRate.
   const float rate = kRate * playback_pitch;
-  const auto length = static_cast<uint32_t>(SamplesIn(spec.loop_s, rate));
-  Rng rng(spec.seed);
+  const auto length = static_cast<uint32_t>(SamplesIn(shape.loop_s, rate));
+  Rng rng(shape.seed);
 
   // The pulse rhythm, accented in fours, shapes both the rumble and the exhaust.
   constexpr float kAccent[] = {1.0f, 0.7f, 0.85f, 0.65f};
-  std::vector<float> accents(spec.pulses);
-  for (int p = 0; p < spec.pulses; ++p)
+  std::vector<float> accents(shape.pulses);
+  for (int p = 0; p < shape.pulses; ++p)
     accents[p] = kAccent[p % 4] * (1.0f + 0.08f * rng.Uniform());
   Mix pulse(length, true);
   Mix mix(length, true);
-  for (int p = 0; p < spec.pulses; ++p) {
-    const float start_s = static_cast<float>(p) * spec.loop_s / static_cast<float>(spec.pulses);
-    const float decay_step = std::exp(-1.0f / (spec.pulse_tau_s * rate));
+  for (int p = 0; p < shape.pulses; ++p) {
+    const float start_s = static_cast<float>(p) * shape.loop_s / static_cast<float>(shape.pulses);
+    const float decay_step = std::exp(-1.0f / (shape.pulse_tau_s * rate));
     float decay = accents[p];
     const float attack = 0.01f * rate;
-    pulse.Add(SamplesIn(start_s, rate), SamplesIn(5.0f * spec.pulse_tau_s, rate), [&](size_t k) {
+    pulse.Add(SamplesIn(start_s, rate), SamplesIn(5.0f * shape.pulse_tau_s, rate), [&](size_t k) {
       return std::min(1.0f, static_cast<float>(k) / attack) * (decay *= decay_step);
     });
     MixBurst(mix, rate,
-             {start_s, spec.pulse_tau_s, spec.pulse_hz * (1.0f + 0.1f * rng.Uniform()), 1.1f,
-              spec.pulse_gain * accents[p]},
+             {start_s, shape.pulse_tau_s, shape.pulse_hz * (1.0f + 0.1f * rng.Uniform()), 1.1f,
+              shape.pulse_gain * accents[p]},
              rng, false);
   }
 
@@ -448,10 +448,10 @@ AudioClip SynthEngineLoop(EngineLoopKind kind, float playback_pitch) {
     phases[h - 1] = rng.Range(0.0f, 1.0f);
   }
   const Wavetable rumble(gains, phases);
-  LoopPhase phase(static_cast<uint32_t>(std::lround(spec.rumble_hz * spec.loop_s)), length);
+  LoopPhase phase(static_cast<uint32_t>(std::lround(shape.rumble_hz * shape.loop_s)), length);
   for (size_t i = 0; i < length; ++i)
     mix[i] += rumble.At(phase.Advance()) * (0.55f + 0.45f * std::min(1.0f, pulse[i]));
-  return Finish(spec.name, mix.Samples(), 0.8f, true);
+  return Finish(shape.name, mix.Samples(), 0.8f, true);
 }
 
 AudioClip SynthCrowdMurmur() {
