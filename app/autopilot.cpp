@@ -118,11 +118,12 @@ void Autopilot::OnUpdate() {
 
 void Autopilot::Drive() {
   game::TrainMovementScript& train = *game::TrainMovementScript::Instance;
-  if (game::TrainMovementScript::InfreezeState) {
-    // Braked to rest, the train stays frozen until the throttle is pressed anew.
+  if (game::TrainMovementScript::InfreezeState && throttle_.held) {
+    // Braked to rest, the train stays frozen until the throttle is pressed anew: lift the
+    // finger this frame, press again in the next.
     SetHeld(brake_, kBrake, false);
     ReleaseThrottle();
-    if (throttle_frozen_frames_++ % 2 == 0) return;
+    return;
   }
   const sw::Body* engine = train._EngineRigidBody.Get();
   const float distance =

@@ -55,7 +55,6 @@ class Autopilot : public sw::Behaviour<Autopilot> {
   Hold brake_{102, {0, 0}};
   Hold horn_{103, {0, 0}};
   float throttle_value_ = -1.0f;
-  int throttle_frozen_frames_ = 0;
 };
 
 }  // namespace app
