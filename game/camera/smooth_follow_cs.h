@@ -1,6 +1,10 @@
 #pragma once
-// Long-view follow camera on the gameplay camera's object (Islongview 0 = idle, 1..6 = preset);
-// its operations do not move the camera yet.
+// Long-view follow camera, on the gameplay camera's object. While Islongview is 1..6 (set by the
+// gameplay controller, which disables the gameplay camera meanwhile) it swings the camera behind
+// and above the player's train after each frame, then moves its distance, height and yaw offset
+// towards the preset of that number; at 0 it does nothing. The player is the train's root, taken
+// 2 s after start from the gameplay camera's driver anchor. The yaw offset `angle` is process
+// wide: each level's long views start where the last one left it. Angles are in degrees.
 
 #include <cstdint>
 
@@ -26,7 +30,6 @@ class SmoothFollowCs : public sw::Behaviour<SmoothFollowCs> {
   float Normaldistance = 0.0f;
   int32_t Islongview = 0;
   float bba = 0.65f;
-  // Kept for the whole process: the next level's long views start where the last one left it.
   static inline float angle = 20.0f;
 
   static void BindMethods(sw::MethodTable<SmoothFollowCs>& table);
@@ -36,6 +39,10 @@ class SmoothFollowCs : public sw::Behaviour<SmoothFollowCs> {
   void OnLateUpdate() override;
 
   void Takeplayer();
+
+ private:
+  void PositionStep(float dt_s);
+  void PresetStep(float dt_s);
 };
 
 }  // namespace game
