@@ -9,6 +9,7 @@
 #include "game/gameplay/game_timer_handler.h"
 #include "game/train/horn_check_script.h"
 #include "game/train/train_break_script.h"
+#include "game/train/train_direction_change_controller.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -129,9 +130,11 @@ void BuildThumbControls(Scene& scene, SceneObject& hud) {
   direction_look.track_color = kPanel;
   direction_look.handle_length = 70.0f;
   direction_look.handle_overhang = 6.0f;
-  BindDirectionPress(AddSlider(scene, "DirectionChangeSlider", hud,
-                               PinnedAt(kBottom, {0.0f, 28.0f}, {360.0f, 72.0f}),
-                               SliderDirection::kLeftToRight, -1.0f, 1.0f, 0.0f, direction_look));
+  Slider& direction = AddSlider(scene, "DirectionChangeSlider", hud,
+                                PinnedAt(kBottom, {0.0f, 28.0f}, {360.0f, 72.0f}),
+                                SliderDirection::kLeftToRight, -1.0f, 1.0f, 0.0f, direction_look);
+  BindDirectionPress(direction);
+  direction.Object().AddComponent<game::TrainDirectionChangeController>();
 }
 
 }  // namespace
