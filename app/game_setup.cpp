@@ -1,8 +1,9 @@
 #include "app/game_setup.h"
 
 #include <stdexcept>
-#include "app/autopilot.h"
 
+#include "app/autopilot.h"
+#include "app/keyboard_driver.h"
 #include "content/game_scenes.h"
 #include "game/core/global_variables.h"
 #include "game/frontend/level_selection_handler.h"
@@ -38,6 +39,10 @@ Autopilot& AddAutopilot(sw::Engine& engine, std::shared_ptr<const sw::LevelLibra
   return engine.PersistentScene()
       .CreateObject("Autopilot")
       .AddComponent<Autopilot>(std::move(levels));
+}
+
+KeyboardDriver& AddKeyboardDriver(sw::Engine& engine) {
+  return engine.PersistentScene().CreateObject("KeyboardDriver").AddComponent<KeyboardDriver>();
 }
 
 void ApplyPrefs(sw::Engine& engine, const json& prefs) {

@@ -30,6 +30,10 @@ std::shared_ptr<const sw::LevelLibrary> SetUpGame(sw::Engine& engine, const Game
 class Autopilot;
 Autopilot& AddAutopilot(sw::Engine& engine, std::shared_ptr<const sw::LevelLibrary> levels);
 
+// Keyboard driving through the HUD (see keyboard_driver.h), on a persistent object of its own.
+class KeyboardDriver;
+KeyboardDriver& AddKeyboardDriver(sw::Engine& engine);
+
 // Writes scenario "prefs" into the store and "globals" into GlobalVariables. Throws
 // std::invalid_argument naming the key for a value of the wrong kind or an unknown field.
 void ApplyPrefs(sw::Engine& engine, const nlohmann::json& prefs);

@@ -1,96 +1,20 @@
 #include "app/headless_run.h"
 
-#include <fstream>
 #include <iostream>
 
 #include "app/autopilot.h"
 #include "app/game_setup.h"
-#include "app/run_report.h"
-#include "app/scenario.h"
-#include "app/scenario_runner.h"
-#include "game/core/global_variables.h"
-#include "game/gameplay/game_play_manager.h"
+#include "app/scenario_play.h"
 #include "platform/engine/engine.h"
 #include "platform/services/services.h"
 
 namespace app {
-namespace {
-
-GameOptions OptionsFrom(const RunArguments& args) {
-  GameOptions options;
-  options.assets_dir = args.assets_dir;
-  if (!args.data_dir.empty()) options.data_dir = args.data_dir;
-  for (const std::string& file : args.level_files)
-    options.level_files.emplace_back(file);
-  return options;
-}
-
-// The click dispatcher's routing for the gameplay scene; the front end's screens join it later.
-void DispatchCommand(const std::string& name) {
-  if (game::GlobalVariables::mCurrentScene != game::eCURRENT_SCENE::GamePlay) return;
-  if (game::GamePlayManager* manager = game::GamePlayManager::Instance.Get()) {
-    manager->OnButtonClick(name);
-  }
-}
-
-// Writes the report; a report that cannot be written is an internal error.
-int Finish(const RunReport& report, const std::string& path, int code) {
-  if (path.empty()) return code;
-  std::ofstream out(path);
-  out << report.ToJson().dump(2) << "\n";
-  if (!out) {
-    std::cerr << "steelway: cannot write the report to " << path << "\n";
-    return kExitInternal;
-  }
-  return code;
-}
-
-int Run(sw::Engine& engine, const RunArguments& args, RunReport& report) {
-  auto fail = [&](const std::string& error) {
-    std::cerr << "steelway: " << args.scenario << ": " << error << "\n";
-    report.Fail(error);
-    return Finish(report, args.report, kExitBadScenario);
-  };
-  std::ifstream in(args.scenario);
-  if (!in) return fail("cannot be read");
-  const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-  if (document.is_discarded()) return fail("not valid JSON");
-  Scenario scenario;
-  Autopilot* autopilot = nullptr;
-  try {
-    scenario = ParseScenario(document);
-    autopilot = &AddAutopilot(engine, SetUpGame(engine, OptionsFrom(args)));
-    autopilot->SetActive(args.autopilot);
-    ApplyPrefs(engine, scenario.prefs);
-    ApplyGlobals(scenario.globals);
-    if (scenario.level) {
-      StartLevel(engine, *scenario.level, scenario.train.value_or(0));
-    } else {
-      StartScene(engine, scenario.scene);
-    }
-  } catch (const ScenarioError& error) {
-    return fail(error.what());
-  } catch (const std::invalid_argument& error) {
-    return fail(error.what());
-  }
-  ScenarioRunner runner(engine, args.dt, report);
-  runner.SetCommandHandler(DispatchCommand);
-  runner.SetAutopilotSwitch([autopilot](bool on) { autopilot->SetActive(on); });
-  if (!runner.Run(scenario.steps)) {
-    std::cerr << "steelway: " << args.scenario << ": " << report.ToJson().value("error", "")
-              << "\n";
-    return Finish(report, args.report, kExitBadScenario);
-  }
-  return Finish(report, args.report, kExitOk);
-}
-
-}  // namespace
 
 int RunScenarioFile(const RunArguments& args) {
   try {
     sw::Engine engine;
-    RunReport report(engine);
-    return Run(engine, args, report);
+    engine.GetInput().SetScreenSize(args.screen_size_px);
+    return PlayScenario(engine, args, ScenarioHost{});
   } catch (const std::exception& error) {
     std::cerr << "steelway: internal error: " << error.what() << "\n";
     return kExitInternal;
@@ -100,7 +24,10 @@ int RunScenarioFile(const RunArguments& args) {
 int RunHeadless(const RunArguments& args) {
   try {
     sw::Engine engine;
-    AddAutopilot(engine, SetUpGame(engine, OptionsFrom(args))).SetActive(args.autopilot);
+    engine.GetInput().SetScreenSize(args.screen_size_px);
+    const auto levels = SetUpGame(engine, OptionsFrom(args));
+    AddKeyboardDriver(engine);
+    AddAutopilot(engine, levels).SetActive(args.autopilot);
     if (args.level > 0) {
       StartLevel(engine, args.level, args.train);
     } else {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/backend/headless.h"
+#include "platform/input/input.h"
 
 namespace app {
 
@@ -23,9 +24,12 @@ struct RunArguments {
   int level = 0;
   int train = 0;
   bool autopilot = false;  // drive from the start
+  // The screen the UI lays out for when headless (a window has its own).
+  sw::Vec2 screen_size_px = sw::Input::kDefaultScreenSize;
 };
 
-// Plays `args.scenario` and writes the report to `args.report` (when given), whatever happened.
+// Plays `args.scenario` headless and writes the report to `args.report` (when given), whatever
+// happened.
 // Returns 0 when the scenario ran, 2 for a malformed scenario or an impossible step, 1 for an
 // internal error.
 int RunScenarioFile(const RunArguments& args);

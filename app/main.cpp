@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
   cli.add_option("--data-dir", args.data_dir, "Keep the save store in this directory");
   cli.add_option("--assets", args.assets_dir, "The game's data directory")
       ->check(CLI::ExistingDirectory);
-  cli.add_option("--dt", args.dt, "Frame length in seconds when headless")
+  cli.add_option("--dt", args.dt, "Frame length in seconds when headless or playing a scenario")
       ->check(CLI::PositiveNumber);
   cli.add_option("--seconds", args.seconds, "Without a scenario, stop after this many seconds")
       ->check(CLI::NonNegativeNumber);
@@ -30,7 +30,7 @@ int main(int argc, char** argv) {
   cli.add_flag("--autopilot", args.autopilot, "Let the built-in driver play the level");
   app::WindowArguments window;
   std::string size = "1280x720";
-  cli.add_option("--size", size, "Window size, WxH")
+  cli.add_option("--size", size, "Window size (headless: screen size), WxH")
       ->check(CLI::Validator(
           [](std::string& value) {
             int w = 0, h = 0;
@@ -47,6 +47,8 @@ int main(int argc, char** argv) {
   CLI11_PARSE(cli, argc, argv);
 
   std::sscanf(size.c_str(), "%dx%d", &window.window.size_px.x, &window.window.size_px.y);
-  if (!args.scenario.empty()) return app::RunScenarioFile(args);
+  args.screen_size_px = sw::Vec2(window.window.size_px);
+  if (!args.scenario.empty())
+    return headless ? app::RunScenarioFile(args) : app::RunScenarioInWindow(args, window);
   return headless ? app::RunHeadless(args) : app::RunInWindow(args, window);
 }

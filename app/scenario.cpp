@@ -34,9 +34,9 @@ double NumberOf(const json& value, const std::string& where) {
 Step ParseStep(const json& step, size_t index) {
   const std::string where = StepPlace(index);
   if (!step.is_object()) Fail(where, "expected an object");
-  static const std::vector<std::string> kVerbs{"wait",    "frames", "tap",      "press",
-                                               "release", "slider", "touch",    "key",
-                                               "command", "until",  "snapshot", "autopilot"};
+  static const std::vector<std::string> kVerbs{
+      "wait", "frames",  "tap",   "press",    "release",   "slider",    "touch",
+      "key",  "command", "until", "snapshot", "autopilot", "screenshot"};
   std::vector<std::string> verbs;
   for (const auto& [key, value] : step.items()) {
     if (std::find(kVerbs.begin(), kVerbs.end(), key) != kVerbs.end()) verbs.push_back(key);
@@ -99,9 +99,19 @@ Step ParseStep(const json& step, size_t index) {
                      static_cast<float>(NumberOf(Member(value, "y", where), where + " touch y"))};
   }
   if (verb == "key") {
-    allow_only({});
-    if (value != "back") Fail(where, "the only key is \"back\"");
-    return KeyStep{"back"};
+    allow_only({"hold"});
+    if (!value.is_string()) Fail(where, "key must be a key name or \"back\"");
+    const std::string name = value.get<std::string>();
+    const auto hold = step.find("hold");
+    if (name == "back") {
+      if (hold != step.end()) Fail(where, "the back key is pressed, not held");
+      return KeyStep{std::nullopt, 0.0};
+    }
+    const std::optional<sw::Key> key = sw::KeyNamed(name);
+    if (!key) Fail(where, "no key named \"" + name + "\"");
+    const double hold_s = hold == step.end() ? 0.0 : NumberOf(*hold, where + " hold");
+    if (hold_s < 0) Fail(where, "hold must not be negative");
+    return KeyStep{key, hold_s};
   }
   if (verb == "command") {
     allow_only({});
@@ -123,6 +133,10 @@ Step ParseStep(const json& step, size_t index) {
         snapshot.objects.push_back(NameOf(name, where + " objects"));
     }
     return snapshot;
+  }
+  if (verb == "screenshot") {
+    allow_only({});
+    return ScreenshotStep{NameOf(value, where + " screenshot")};
   }
   allow_only({});
   if (value != "on" && value != "off") Fail(where, "autopilot must be \"on\" or \"off\"");

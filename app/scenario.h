@@ -8,6 +8,8 @@
 #include <variant>
 #include <vector>
 
+#include "platform/input/input.h"
+
 namespace app {
 
 struct WaitStep {
@@ -35,7 +37,8 @@ struct TouchStep {
   float y;
 };
 struct KeyStep {
-  std::string key;  // "back"
+  std::optional<sw::Key> key;  // none: the platform back key
+  double hold_s = 0.0;         // 0: down for one frame
 };
 struct CommandStep {
   std::string name;
@@ -51,9 +54,13 @@ struct SnapshotStep {
 struct AutopilotStep {
   bool on;
 };
+struct ScreenshotStep {
+  std::string path;
+};
 
-using Step = std::variant<WaitStep, FramesStep, TapStep, PressStep, ReleaseStep, SliderStep,
-                          TouchStep, KeyStep, CommandStep, UntilStep, SnapshotStep, AutopilotStep>;
+using Step =
+    std::variant<WaitStep, FramesStep, TapStep, PressStep, ReleaseStep, SliderStep, TouchStep,
+                 KeyStep, CommandStep, UntilStep, SnapshotStep, AutopilotStep, ScreenshotStep>;
 
 struct Scenario {
   nlohmann::json prefs = nlohmann::json::object();

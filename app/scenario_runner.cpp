@@ -35,15 +35,23 @@ bool ScenarioRunner::Run(const std::vector<Step>& steps) {
   return true;
 }
 
+void ScenarioRunner::RunFrame() {
+  if (run_frame_) {
+    run_frame_(frame_s_);
+  } else {
+    engine_->RunFrame(frame_s_);
+  }
+}
+
 void ScenarioRunner::Frames(int count) {
   for (int i = 0; i < count; ++i)
-    engine_->RunFrame(frame_s_);
+    RunFrame();
 }
 
 void ScenarioRunner::WaitFor(double seconds) {
   const double end = engine_->Time().UnscaledTime() + seconds - 1e-9;
   while (engine_->Time().UnscaledTime() < end)
-    engine_->RunFrame(frame_s_);
+    RunFrame();
 }
 
 void ScenarioRunner::RunStep(const Step& step) {
@@ -71,8 +79,7 @@ void ScenarioRunner::RunStep(const Step& step) {
           engine_->GetInput().FeedTouch(0, PhaseNamed(s.phase), {s.x, s.y});
           Frames(1);
         } else if constexpr (std::is_same_v<S, KeyStep>) {
-          engine_->GetInput().FeedBack();
-          Frames(1);
+          PressKey(s);
         } else if constexpr (std::is_same_v<S, CommandStep>) {
           if (!command_) throw StepError("no click dispatcher to take \"" + s.name + "\"");
           command_(s.name);
@@ -84,6 +91,8 @@ void ScenarioRunner::RunStep(const Step& step) {
         } else if constexpr (std::is_same_v<S, AutopilotStep>) {
           if (!autopilot_) throw StepError("there is no autopilot in this run");
           autopilot_(s.on);
+        } else if constexpr (std::is_same_v<S, ScreenshotStep>) {
+          TakeScreenshot(s.path);
         }
       },
       step);
@@ -140,6 +149,32 @@ void ScenarioRunner::MoveSlider(const SliderStep& step) {
   Frames(1);
 }
 
+void ScenarioRunner::PressKey(const KeyStep& step) {
+  sw::Input& input = engine_->GetInput();
+  if (!step.key) {
+    input.FeedBack();
+    Frames(1);
+    return;
+  }
+  input.FeedKey(*step.key, true);
+  if (step.hold_s > 0) {
+    WaitFor(step.hold_s);
+  } else {
+    Frames(1);
+  }
+  input.FeedKey(*step.key, false);
+  Frames(1);
+}
+
+void ScenarioRunner::TakeScreenshot(const std::string& path) {
+  if (!screenshot_) {
+    report_->AddEvent({{"type", "screenshot"}, {"path", path}, {"skipped", "no window"}});
+    return;
+  }
+  screenshot_(path);
+  report_->AddEvent({{"type", "screenshot"}, {"path", path}});
+}
+
 void ScenarioRunner::RunUntil(const UntilStep& step) {
   const double end = engine_->Time().UnscaledTime() + step.timeout_s;
   while (!ConditionsHold(step.conditions)) {
@@ -147,7 +182,7 @@ void ScenarioRunner::RunUntil(const UntilStep& step) {
       throw StepError("until " + step.conditions.dump() + " did not hold within " +
                       std::to_string(step.timeout_s) + " s");
     }
-    engine_->RunFrame(frame_s_);
+    RunFrame();
   }
 }
 

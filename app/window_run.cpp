@@ -6,7 +6,9 @@
 
 #include "app/autopilot.h"
 #include "app/game_setup.h"
+#include "app/scenario_play.h"
 #include "platform/engine/engine.h"
+#include "platform/services/services.h"
 
 namespace app {
 namespace {
@@ -20,30 +22,32 @@ std::filesystem::path UserDataDirectory() {
   return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "steelway";
 }
 
+// The backend comes first: it brings the sound device, which must be in place before any scene
+// makes sound sources.
+std::unique_ptr<sw::DesktopBackend> OpenWindow(sw::Engine& engine, const RunArguments& args,
+                                               sw::WindowOptions options) {
+  options.font_path =
+      (std::filesystem::path(args.assets_dir) / "fonts" / "DejaVuSans.ttf").string();
+  std::unique_ptr<sw::DesktopBackend> backend = sw::DesktopBackend::Open(engine, options);
+  if (!backend) std::cerr << "steelway: no window could be opened (try --headless)\n";
+  return backend;
+}
+
 }  // namespace
 
 int RunInWindow(const RunArguments& args, const WindowArguments& window) {
   try {
     sw::Engine engine;
     sw::WindowOptions options = window.window;
-    options.font_path =
-        (std::filesystem::path(args.assets_dir) / "fonts" / "DejaVuSans.ttf").string();
     if (!window.screenshot.empty() && options.fixed_frame_s <= 0.0f)
       options.fixed_frame_s = args.dt;
-    // The backend comes first: it brings the sound device, which must be in place before any
-    // scene makes sound sources.
-    std::unique_ptr<sw::DesktopBackend> backend = sw::DesktopBackend::Open(engine, options);
-    if (!backend) {
-      std::cerr << "steelway: no window could be opened (try --headless)\n";
-      return kExitInternal;
-    }
-    GameOptions game;
-    game.assets_dir = args.assets_dir;
-    game.data_dir =
-        args.data_dir.empty() ? UserDataDirectory() : std::filesystem::path(args.data_dir);
-    for (const std::string& file : args.level_files)
-      game.level_files.emplace_back(file);
-    AddAutopilot(engine, SetUpGame(engine, game)).SetActive(args.autopilot);
+    std::unique_ptr<sw::DesktopBackend> backend = OpenWindow(engine, args, options);
+    if (!backend) return kExitInternal;
+    GameOptions game = OptionsFrom(args);
+    if (!game.data_dir) game.data_dir = UserDataDirectory();
+    const auto levels = SetUpGame(engine, game);
+    AddKeyboardDriver(engine);
+    AddAutopilot(engine, levels).SetActive(args.autopilot);
     StartLevel(engine, args.level > 0 ? args.level : kFirstPlayableLevel, args.train);
     if (window.screenshot.empty()) {
       backend->Run();
@@ -58,6 +62,31 @@ int RunInWindow(const RunArguments& args, const WindowArguments& window) {
   } catch (const std::invalid_argument& error) {
     std::cerr << "steelway: " << error.what() << "\n";
     return kExitBadScenario;
+  } catch (const std::exception& error) {
+    std::cerr << "steelway: internal error: " << error.what() << "\n";
+    return kExitInternal;
+  }
+}
+
+int RunScenarioInWindow(const RunArguments& args, const WindowArguments& window) {
+  try {
+    sw::Engine engine;
+    sw::WindowOptions options = window.window;
+    options.fixed_frame_s = args.dt;
+    options.vsync = false;  // frames follow as fast as they draw; the clock is the fixed one
+    std::unique_ptr<sw::DesktopBackend> backend = OpenWindow(engine, args, options);
+    if (!backend) return kExitInternal;
+    // As headless: a scenario opens no web pages, and a quit is only recorded.
+    engine.SetServices(std::make_unique<sw::Services>());
+    ScenarioHost host;
+    host.run_frame = [&backend](float frame_s) {
+      backend->RunFixedFrames(1, frame_s);
+      if (backend->CloseRequested()) throw StepError("the window was closed");
+    };
+    host.screenshot = [&backend](const std::string& path) {
+      if (!backend->SaveScreenshot(path)) throw StepError("cannot write a screenshot to " + path);
+    };
+    return PlayScenario(engine, args, host);
   } catch (const std::exception& error) {
     std::cerr << "steelway: internal error: " << error.what() << "\n";
     return kExitInternal;

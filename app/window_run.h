@@ -1,6 +1,7 @@
 #pragma once
 // The game in a window: the desktop backend, the save store in the user's data directory, and
-// a level played until the window closes (or until a screenshot is taken).
+// a level played until the window closes (or until a screenshot is taken). Or a scenario played
+// in the window, with frames of the fixed length, as the headless runner plays it.
 
 #include <string>
 
@@ -21,5 +22,9 @@ inline constexpr int kFirstPlayableLevel = 2;
 // Opens the window and plays `args.level` (or the first playable level). Returns an exit code
 // as RunHeadless does.
 int RunInWindow(const RunArguments& args, const WindowArguments& window);
+// Plays `args.scenario` in a window of `window.window`'s size, frames of `args.dt` drawn one by
+// one, and writes the report; screenshot steps save PNGs. The store is not the player's (as
+// headless). Returns an exit code as RunScenarioFile does.
+int RunScenarioInWindow(const RunArguments& args, const WindowArguments& window);
 
 }  // namespace app

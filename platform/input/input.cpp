@@ -1,6 +1,7 @@
 #include "platform/input/input.h"
 
 #include <algorithm>
+#include <iterator>
 
 namespace sw {
 namespace {
@@ -9,7 +10,33 @@ bool IsEnd(TouchPhase phase) {
   return phase == TouchPhase::kEnded || phase == TouchPhase::kCancelled;
 }
 
+// clang-format off
+constexpr std::string_view kKeyNames[] = {
+  "Unknown",
+  "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
+  "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
+  "0", "1", "2", "3", "4", "5", "6", "7", "8", "9",
+  "Left", "Right", "Up", "Down",
+  "Space", "Enter", "Escape", "Backspace", "Tab",
+  "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
+  "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+};
+// clang-format on
+static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::kCount));
+
 }  // namespace
+
+std::string_view KeyName(Key key) {
+  const auto i = static_cast<size_t>(key);
+  return i < std::size(kKeyNames) ? kKeyNames[i] : kKeyNames[0];
+}
+
+std::optional<Key> KeyNamed(std::string_view name) {
+  for (size_t i = 1; i < std::size(kKeyNames); ++i) {
+    if (kKeyNames[i] == name) return static_cast<Key>(i);
+  }
+  return std::nullopt;
+}
 
 void Input::FeedTouch(int id, TouchPhase phase, Vec2 position_px) {
   queued_touches_.push_back({id, phase, position_px});

@@ -10,9 +10,12 @@
 // most once a frame: events that follow a begin or an end in the same frame wait for the next
 // frame, so a tap shorter than a frame still shows as a press and then a release.
 // Keys: the same rule; a key pressed and released within one frame is held for that frame.
+// Keys have names for scripts ("A", "7", "Space", "Left", "F11"; see KeyName).
 
 #include <bitset>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -44,6 +47,12 @@ enum class Key : uint8_t {
   kCount
 };
 // clang-format on
+
+// The key's name: the letter or digit itself ("A", "7"), else its name without the k ("Space",
+// "LeftShift", "F11"); "Unknown" for kUnknown.
+std::string_view KeyName(Key key);
+// The key with this exact name, or none.
+std::optional<Key> KeyNamed(std::string_view name);
 
 class Input {
  public:

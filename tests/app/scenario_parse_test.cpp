@@ -17,9 +17,10 @@ TEST(ScenarioParse, EveryVerbAndItsShape) {
       {"slider": "Accelerometer", "value": 0.4},
       {"touch": {"phase": "began", "x": 10, "y": 20}}, {"key": "back"}, {"command": "Retry"},
       {"until": {"scene": "MenuScene"}, "timeout": 5}, {"snapshot": "s", "objects": ["A"]},
-      {"autopilot": "on"}
+      {"autopilot": "on"}, {"key": "Space", "hold": 0.5}, {"key": "F11"},
+      {"screenshot": "shot.png"}
     ]})"));
-  ASSERT_EQ(s.steps.size(), 12u);
+  ASSERT_EQ(s.steps.size(), 15u);
   EXPECT_EQ(s.level, 3);
   EXPECT_EQ(s.train, 1);
   EXPECT_DOUBLE_EQ(std::get<WaitStep>(s.steps[0]).seconds, 1.5);
@@ -27,6 +28,11 @@ TEST(ScenarioParse, EveryVerbAndItsShape) {
   EXPECT_EQ(std::get<TouchStep>(s.steps[6]).phase, "began");
   EXPECT_EQ(std::get<SnapshotStep>(s.steps[10]).objects, std::vector<std::string>{"A"});
   EXPECT_TRUE(std::get<AutopilotStep>(s.steps[11]).on);
+  EXPECT_EQ(std::get<KeyStep>(s.steps[7]).key, std::nullopt);  // the back key
+  EXPECT_EQ(std::get<KeyStep>(s.steps[12]).key, sw::Key::kSpace);
+  EXPECT_DOUBLE_EQ(std::get<KeyStep>(s.steps[12]).hold_s, 0.5);
+  EXPECT_EQ(std::get<KeyStep>(s.steps[13]).key, sw::Key::kF11);
+  EXPECT_EQ(std::get<ScreenshotStep>(s.steps[14]).path, "shot.png");
 }
 
 TEST(ScenarioParse, FaultsNameTheStepOrKey) {
@@ -37,7 +43,10 @@ TEST(ScenarioParse, FaultsNameTheStepOrKey) {
       {R"({"steps": [{"touch": {"phase": "hover", "x": 1, "y": 1}}]})", "step 0: touch phase"},
       {R"({"steps": [{"until": {"scene": "A"}}]})", "step 0: missing \"timeout\""},
       {R"({"steps": [{"tap": "A", "hold": 2}]})", "step 0: unknown key \"hold\""},
-      {R"({"steps": [{"key": "home"}]})", "step 0: the only key is \"back\""},
+      {R"({"steps": [{"key": "home"}]})", "step 0: no key named \"home\""},
+      {R"({"steps": [{"key": "back", "hold": 1}]})", "step 0: the back key is pressed, not held"},
+      {R"({"steps": [{"key": "W", "hold": -1}]})", "step 0: hold must not be negative"},
+      {R"({"steps": [{"screenshot": ""}]})", "step 0 screenshot: expected a non-empty name"},
       {R"({"prefs": {"k": 1.5}})", "prefs.k: expected an integer or a string"},
       {R"({"level": "two"})", "level: expected a whole number"},
       {R"({"stepz": []})", "stepz: unknown key"},

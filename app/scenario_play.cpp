@@ -1,0 +1,91 @@
+#include "app/scenario_play.h"
+
+#include <fstream>
+#include <iostream>
+
+#include "app/autopilot.h"
+#include "app/run_report.h"
+#include "app/scenario.h"
+#include "game/core/global_variables.h"
+#include "game/gameplay/game_play_manager.h"
+#include "platform/engine/engine.h"
+
+namespace app {
+namespace {
+
+// The click dispatcher's routing for the gameplay scene; the front end's screens join it later.
+void DispatchCommand(const std::string& name) {
+  if (game::GlobalVariables::mCurrentScene != game::eCURRENT_SCENE::GamePlay) return;
+  if (game::GamePlayManager* manager = game::GamePlayManager::Instance.Get()) {
+    manager->OnButtonClick(name);
+  }
+}
+
+// Writes the report; a report that cannot be written is an internal error.
+int Finish(const RunReport& report, const std::string& path, int code) {
+  if (path.empty()) return code;
+  std::ofstream out(path);
+  out << report.ToJson().dump(2) << "\n";
+  if (!out) {
+    std::cerr << "steelway: cannot write the report to " << path << "\n";
+    return kExitInternal;
+  }
+  return code;
+}
+
+}  // namespace
+
+GameOptions OptionsFrom(const RunArguments& args) {
+  GameOptions options;
+  options.assets_dir = args.assets_dir;
+  if (!args.data_dir.empty()) options.data_dir = args.data_dir;
+  for (const std::string& file : args.level_files)
+    options.level_files.emplace_back(file);
+  return options;
+}
+
+int PlayScenario(sw::Engine& engine, const RunArguments& args, const ScenarioHost& host) {
+  RunReport report(engine);
+  auto fail = [&](const std::string& error) {
+    std::cerr << "steelway: " << args.scenario << ": " << error << "\n";
+    report.Fail(error);
+    return Finish(report, args.report, kExitBadScenario);
+  };
+  std::ifstream in(args.scenario);
+  if (!in) return fail("cannot be read");
+  const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
+  if (document.is_discarded()) return fail("not valid JSON");
+  Scenario scenario;
+  Autopilot* autopilot = nullptr;
+  try {
+    scenario = ParseScenario(document);
+    const auto levels = SetUpGame(engine, OptionsFrom(args));
+    AddKeyboardDriver(engine);
+    autopilot = &AddAutopilot(engine, levels);
+    autopilot->SetActive(args.autopilot);
+    ApplyPrefs(engine, scenario.prefs);
+    ApplyGlobals(scenario.globals);
+    if (scenario.level) {
+      StartLevel(engine, *scenario.level, scenario.train.value_or(0));
+    } else {
+      StartScene(engine, scenario.scene);
+    }
+  } catch (const ScenarioError& error) {
+    return fail(error.what());
+  } catch (const std::invalid_argument& error) {
+    return fail(error.what());
+  }
+  ScenarioRunner runner(engine, args.dt, report);
+  runner.SetCommandHandler(DispatchCommand);
+  runner.SetAutopilotSwitch([autopilot](bool on) { autopilot->SetActive(on); });
+  runner.SetFrameRunner(host.run_frame);
+  runner.SetScreenshotTaker(host.screenshot);
+  if (!runner.Run(scenario.steps)) {
+    std::cerr << "steelway: " << args.scenario << ": " << report.ToJson().value("error", "")
+              << "\n";
+    return Finish(report, args.report, kExitBadScenario);
+  }
+  return Finish(report, args.report, kExitOk);
+}
+
+}  // namespace app

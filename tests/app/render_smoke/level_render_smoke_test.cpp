@@ -1,0 +1,291 @@
+// Every shipped level played in a small window by a scenario, with screenshots of the opening
+// tour, of driving in the free-hand view and in the driver's view, and of the first station
+// stop, each checked by its pixels: not blank, and a scene rather than a plain sky. The levels
+// play at once, each in a process of its own, on the display this test runs on.
+
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+
+namespace {
+
+using nlohmann::json;
+
+const std::filesystem::path kOutput = STEELWAY_TEST_OUTPUT_DIR;
+constexpr int kWidth = 640;
+constexpr int kHeight = 360;
+// Every frame is drawn, so fewer of them keep the run short; the autopilot drives and stops at
+// 20 frames a second as it does at 60.
+constexpr double kFrame_s = 0.05;
+
+struct Moment {
+  const char* name;
+  const char* game_state;
+  const char* camera_mode;  // nullptr: whichever the game chose
+};
+constexpr std::array<Moment, 4> kMoments{{{"tour", "InitialDelay", "InitialView"},
+                                          {"freehand", "GamePlay", "FreeHandView"},
+                                          {"driver", "GamePlay", "DriverView"},
+                                          {"station", "Station", nullptr}}};
+
+std::vector<int> ShippedLevels() {
+  std::vector<int> levels;
+  const std::regex name(R"(level(\d+)\.json)");
+  for (const auto& entry : std::filesystem::directory_iterator(STEELWAY_ASSETS_DIR "/levels")) {
+    std::smatch match;
+    const std::string file = entry.path().filename().string();
+    if (std::regex_match(file, match, name)) levels.push_back(std::stoi(match[1]));
+  }
+  std::sort(levels.begin(), levels.end());
+  return levels;
+}
+
+std::filesystem::path Shot(int level, const std::string& moment) {
+  return kOutput / ("level" + std::to_string(level) + "_" + moment + ".png");
+}
+
+// A snapshot and a screenshot at each moment, named alike.
+json ScenarioFor(int level) {
+  json steps = json::parse(R"([
+    {"wait": 1.5}, {"snapshot": "tour"}, {"screenshot": "tour"},
+    {"until": {"mGameState": "GamePlay"}, "timeout": 30},
+    {"slider": "Accelerometer", "value": 0.5}, {"wait": 3},
+    {"snapshot": "freehand"}, {"screenshot": "freehand"},
+    {"tap": "CameraButton"}, {"wait": 1}, {"snapshot": "driver"}, {"screenshot": "driver"},
+    {"release": "Accelerometer"}, {"autopilot": "on"},
+    {"until": {"mGameState": "Station"}, "timeout": 600}, {"wait": 2},
+    {"snapshot": "station"}, {"screenshot": "station"}
+  ])");
+  for (json& step : steps) {
+    if (step.contains("screenshot")) step["screenshot"] = Shot(level, step["screenshot"]).string();
+  }
+  return {{"level", level}, {"train", 0}, {"steps", steps}};
+}
+
+struct Played {
+  int exit_code = -1;
+  json report;
+  std::string log;
+};
+
+// Its report and its stderr go to `stem`_report.json and `stem`_log.txt.
+Played PlayScenario(const std::string& scenario, const std::string& stem,
+                    const std::string& options) {
+  const std::string command = std::string(STEELWAY_BINARY) + " --scenario " + scenario +
+                              " --report " + stem + "_report.json " + options + " 2>" + stem +
+                              "_log.txt";
+  const int status = std::system(command.c_str());
+  Played played;
+  played.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream report(stem + "_report.json");
+  played.report = json::parse(report, nullptr, false);
+  std::ifstream log(stem + "_log.txt");
+  played.log.assign(std::istreambuf_iterator<char>(log), {});
+  return played;
+}
+
+// The level's scenario in a window, and headless for comparison.
+struct LevelRuns {
+  Played window;
+  Played headless;
+};
+
+LevelRuns Play(int level) {
+  const std::string stem = (kOutput / ("level" + std::to_string(level))).string();
+  const std::string scenario = stem + "_scenario.json";
+  std::ofstream(scenario) << ScenarioFor(level).dump(2);
+  for (const Moment& moment : kMoments)
+    std::filesystem::remove(Shot(level, moment.name));
+  const std::string options = "--size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) +
+                              " --dt " + std::to_string(kFrame_s);
+  return {PlayScenario(scenario, stem, options),
+          PlayScenario(scenario, stem + "_headless", "--headless " + options)};
+}
+
+// What the checks read off a picture, over the middle of the screen that the HUD leaves clear
+// (the UI scales with the window from its 1280x720 layout).
+struct PixelStats {
+  int colours = 0;             // distinct colours, at 4 bits a channel
+  float off_row_share = 0.0f;  // pixels unlike their row's median: a sky is even along a row
+  float luminance_sd = 0.0f;
+};
+
+struct Picture {
+  int width = 0;
+  int height = 0;
+  std::vector<std::array<float, 3>> rgb;  // rows from the top
+
+  const std::array<float, 3>& At(int x, int y) const {
+    return rgb[static_cast<size_t>(y * width + x)];
+  }
+};
+
+std::optional<Picture> Load(const std::filesystem::path& path) {
+  int width = 0, height = 0, channels = 0;
+  unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
+  if (!data) return std::nullopt;
+  Picture picture{width, height, {}};
+  picture.rgb.resize(static_cast<size_t>(width * height));
+  for (size_t i = 0; i < picture.rgb.size(); ++i) {
+    for (int c = 0; c < 3; ++c)
+      picture.rgb[i][c] = data[i * 3 + c] / 255.0f;
+  }
+  stbi_image_free(data);
+  return picture;
+}
+
+struct Region {
+  int x0, y0, x1, y1;
+};
+Region ClearOfHud(const Picture& p) {
+  return {p.width * 16 / 100, p.height * 18 / 100, p.width * 74 / 100, p.height * 76 / 100};
+}
+
+float Difference(const std::array<float, 3>& a, const std::array<float, 3>& b) {
+  return std::max({std::abs(a[0] - b[0]), std::abs(a[1] - b[1]), std::abs(a[2] - b[2])});
+}
+
+constexpr float kUnlike = 0.1f;
+
+PixelStats Measure(const Picture& p) {
+  const Region r = ClearOfHud(p);
+  PixelStats stats;
+  std::set<int> colours;
+  int off_row = 0, count = 0;
+  double sum = 0.0, sum_sq = 0.0;
+  for (int y = r.y0; y < r.y1; ++y) {
+    std::array<std::vector<float>, 3> channels;
+    for (int x = r.x0; x < r.x1; ++x) {
+      for (int c = 0; c < 3; ++c)
+        channels[c].push_back(p.At(x, y)[c]);
+    }
+    std::array<float, 3> median{};
+    for (int c = 0; c < 3; ++c) {
+      auto middle = channels[c].begin() + static_cast<long>(channels[c].size() / 2);
+      std::nth_element(channels[c].begin(), middle, channels[c].end());
+      median[c] = *middle;
+    }
+    for (int x = r.x0; x < r.x1; ++x) {
+      const auto& pixel = p.At(x, y);
+      colours.insert(static_cast<int>(pixel[0] * 15.99f) << 8 |
+                     static_cast<int>(pixel[1] * 15.99f) << 4 |
+                     static_cast<int>(pixel[2] * 15.99f));
+      if (Difference(pixel, median) > kUnlike) ++off_row;
+      const double luminance = 0.2126 * pixel[0] + 0.7152 * pixel[1] + 0.0722 * pixel[2];
+      sum += luminance;
+      sum_sq += luminance * luminance;
+      ++count;
+    }
+  }
+  stats.colours = static_cast<int>(colours.size());
+  stats.off_row_share = static_cast<float>(off_row) / static_cast<float>(count);
+  const double mean = sum / count;
+  stats.luminance_sd = static_cast<float>(std::sqrt(std::max(0.0, sum_sq / count - mean * mean)));
+  return stats;
+}
+
+// The share of the clear middle where two pictures differ.
+float ChangedShare(const Picture& a, const Picture& b) {
+  const Region r = ClearOfHud(a);
+  int changed = 0, count = 0;
+  for (int y = r.y0; y < r.y1; ++y) {
+    for (int x = r.x0; x < r.x1; ++x, ++count) {
+      if (Difference(a.At(x, y), b.At(x, y)) > kUnlike) ++changed;
+    }
+  }
+  return static_cast<float>(changed) / static_cast<float>(count);
+}
+
+std::map<int, LevelRuns>& Runs() {
+  static std::map<int, LevelRuns> runs;
+  return runs;
+}
+
+class LevelRender : public testing::TestWithParam<int> {
+ public:
+  static void SetUpTestSuite() {
+    std::map<int, std::future<LevelRuns>> running;
+    for (int level : ShippedLevels())
+      running[level] = std::async(std::launch::async, Play, level);
+    for (auto& [level, run] : running)
+      Runs()[level] = run.get();
+  }
+};
+
+TEST_P(LevelRender, EveryMomentDrawsAScene) {
+  const int level = GetParam();
+  const Played& run = Runs().at(level).window;
+  ASSERT_EQ(run.exit_code, 0) << run.log;
+  ASSERT_TRUE(run.report.is_object()) << run.log;
+  ASSERT_TRUE(run.report.value("ok", false)) << run.report.value("error", "");
+  const json snapshots = run.report.value("snapshots", json::array());
+  ASSERT_EQ(snapshots.size(), kMoments.size());
+
+  std::map<std::string, Picture> pictures;
+  for (size_t i = 0; i < kMoments.size(); ++i) {
+    const Moment& moment = kMoments[i];
+    SCOPED_TRACE(moment.name);
+    const json& globals = snapshots[i].at("globals");
+    ASSERT_EQ(snapshots[i].at("label"), moment.name);
+    EXPECT_EQ(globals.at("mGameState"), moment.game_state);
+    if (moment.camera_mode) {
+      EXPECT_EQ(globals.at("mCameraMode"), moment.camera_mode);
+    }
+
+    const std::filesystem::path path = Shot(level, moment.name);
+    std::optional<Picture> picture = Load(path);
+    ASSERT_TRUE(picture) << "no picture at " << path;
+    ASSERT_EQ(picture->width, kWidth);
+    ASSERT_EQ(picture->height, kHeight);
+    const PixelStats stats = Measure(*picture);
+    const std::string seen = path.string() + ": " + std::to_string(stats.colours) + " colours, " +
+                             std::to_string(stats.off_row_share * 100) +
+                             "% unlike their row, luminance sd " +
+                             std::to_string(stats.luminance_sd);
+    EXPECT_GE(stats.colours, 24) << seen;
+    EXPECT_GE(stats.off_row_share, 0.02f) << seen;
+    EXPECT_GE(stats.luminance_sd, 0.04f) << seen;
+    pictures[moment.name] = std::move(*picture);
+  }
+  // The camera button changed what is drawn.
+  EXPECT_GE(ChangedShare(pictures["freehand"], pictures["driver"]), 0.25f);
+}
+
+// Frames of a fixed length and the same screen size make the window's run the headless one,
+// moment for moment.
+TEST_P(LevelRender, TheWindowPlaysTheScenarioAsHeadless) {
+  const LevelRuns& runs = Runs().at(GetParam());
+  ASSERT_EQ(runs.window.exit_code, 0) << runs.window.log;
+  ASSERT_EQ(runs.headless.exit_code, 0) << runs.headless.log;
+  const json window = runs.window.report.value("snapshots", json::array());
+  const json headless = runs.headless.report.value("snapshots", json::array());
+  ASSERT_EQ(window.size(), headless.size());
+  for (size_t i = 0; i < window.size(); ++i) {
+    for (const auto& [key, value] : window[i].items()) {
+      EXPECT_EQ(value, headless[i].value(key, json())) << window[i]["label"] << ": " << key;
+    }
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRender, testing::ValuesIn(ShippedLevels()),
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "level" + std::to_string(info.param);
+                         });
+
+}  // namespace
