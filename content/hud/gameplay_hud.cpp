@@ -66,15 +66,16 @@ void BuildReadOuts(Scene& scene, SceneObject& hud) {
   AddText(scene, "SpeedText", speed_panel.Object(), Filling(), "0",
           {kReadOutSize, kWhite, TextAlignment::kMiddleCenter});
 
-  Image& sign =
-      AddImage(scene, "SpeedLimitSign", hud, PinnedAt(kTop, {160.0f, -16.0f}, {88.0f, 88.0f}),
-               "speed_limit_sign", kWhite, false);
+  // A round limit sign: red ring, white face.
+  Image& sign = AddImage(scene, "SpeedLimitSign", hud,
+                         PinnedAt(kTop, {160.0f, -16.0f}, {88.0f, 88.0f}), "circle", kStop, false);
+  AddImage(scene, "SpeedLimitFace", sign.Object(), Filling(9.0f), "circle", kWhite, false);
   AddText(scene, "MaxSpeedText", sign.Object(), Filling(14.0f), "10",
           {kLabelSize, kInk, TextAlignment::kMiddleCenter});
 
   // Shown by the reverse control while the train runs backwards.
   AddImage(scene, "ReverseIndication", hud, PinnedAt(kTop, {0.0f, -116.0f}, {120.0f, 36.0f}),
-           "icon_reverse_indicator", kGold, false)
+           "icon_reverse", kGold, false)
       .Object()
       .SetActive(false);
 }
@@ -93,8 +94,8 @@ void BuildScore(Scene& scene, SceneObject& hud) {
     const std::string number = std::to_string(i + 1);
     const UiPlace place =
         PinnedAt({1.0f, 0.5f}, {-14.0f - 54.0f * static_cast<float>(2 - i), 0.0f}, {52.0f, 52.0f});
-    AddImage(scene, "StarSlot" + number, score, place, "star_empty", kSlot, false);
-    AddImage(scene, "Star" + number, score, place, "star", kGold, false).SetEnabled(false);
+    AddImage(scene, "StarSlot" + number, score, place, "icon_star", kSlot, false);
+    AddImage(scene, "Star" + number, score, place, "icon_star", kGold, false).SetEnabled(false);
   }
 }
 
@@ -105,7 +106,7 @@ void BuildThumbControls(Scene& scene, SceneObject& hud) {
       .AddComponent<game::HornCheckScript>();
 
   SliderLook throttle_look;
-  throttle_look.fill_sprite = "slider_fill";
+  throttle_look.fill_sprite = "slider_track";
   throttle_look.track_color = kPanel;
   throttle_look.fill_color = kGo;
   throttle_look.handle_overhang = 15.0f;
@@ -126,7 +127,6 @@ void BuildThumbControls(Scene& scene, SceneObject& hud) {
 
   // Its track shows the two branch arrows.
   SliderLook direction_look;
-  direction_look.track_sprite = "slider_track_junction";
   direction_look.track_color = kPanel;
   direction_look.handle_length = 70.0f;
   direction_look.handle_overhang = 6.0f;
@@ -135,6 +135,11 @@ void BuildThumbControls(Scene& scene, SceneObject& hud) {
                                 SliderDirection::kLeftToRight, -1.0f, 1.0f, 0.0f, direction_look);
   BindDirectionPress(direction);
   direction.Object().AddComponent<game::TrainDirectionChangeController>();
+  AddImage(scene, "DirectionArrowLeft", direction.Object(),
+           PinnedAt({0.0f, 0.5f}, {14.0f, 0.0f}, {44.0f, 44.0f}), "icon_arrow_left", kSlot, false);
+  AddImage(scene, "DirectionArrowRight", direction.Object(),
+           PinnedAt({1.0f, 0.5f}, {-14.0f, 0.0f}, {44.0f, 44.0f}), "icon_arrow_right", kSlot,
+           false);
 }
 
 }  // namespace

@@ -68,8 +68,8 @@ void BuildLevelComplete(Scene& scene, int sort_order) {
     const float y = middle ? 86.0f : 70.0f;
     const float size = middle ? 130.0f : 110.0f;
     const UiPlace star = PinnedAt(kCentre, {x, y}, {size, size});
-    AddImage(scene, "LC_StarSlot" + number, card, star, "star_empty", kSlot, false);
-    AddImage(scene, "LC_Star" + number, card, star, "star", kGold, false);
+    AddImage(scene, "LC_StarSlot" + number, card, star, "icon_star", kSlot, false);
+    AddImage(scene, "LC_Star" + number, card, star, "icon_star", kGold, false);
     AddText(scene, "LC_XP" + number, card, PinnedAt(kCentre, {x, 0.0f}, {130.0f, 28.0f}), "",
             {kSmallSize, kWhite, TextAlignment::kMiddleCenter});
   }

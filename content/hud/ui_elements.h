@@ -2,7 +2,7 @@
 // Small builders for screen UI: a canvas, and elements placed in their parent's rect by anchors,
 // pivot, anchored position and size (reference units of a 1280x720 canvas), carrying an image,
 // a text, a button or a slider. Sprites are names of shapes and glyphs that the renderer draws
-// ("rounded_panel", "icon_horn", "star"). Elements are made in creation order, which is also
+// ("rounded_panel", "icon_horn", "icon_star"). Elements are made in creation order, which is also
 // their draw order: later siblings draw on top.
 
 #include <string>
