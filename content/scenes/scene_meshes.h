@@ -1,14 +1,18 @@
 #pragma once
 // The meshes theme scenes are drawn with.
-//  - Props, registered once by name (RegisterPropMeshes): "platform", "crate", "boulder", "car"
-//    and "ground_plane" are unit shapes standing on their origin (1 m across, base at y = 0,
-//    +z along the track) sized by their object's scale; "shelter", "buffer_stop" and
-//    "speed_sign" are full size, and so are the level crossing's "crossing_sign" (a cross-buck
-//    on its post), "barrier_post" and "barrier_arm" (a unit arm from its pivot along +z, sized
-//    by its object's z scale), and the passengers' "passenger_body" and "passenger_head". The
-//    "crossing_road" is a unit slab with its top at y = 0. All are white, for the material's colour
-//    to tint, but the sign: it is grey, with its face looking down -z (towards an oncoming train)
-//    for a face texture.
+//  - Props, registered once by name (RegisterPropMeshes): "platform" (coping and a yellow line
+//    along both long edges, its top at y = 1), "crate", "boulder", "car" (a hatchback, its
+//    wheels round at a road car's size, RoadCar) and "ground_plane" are unit shapes standing on
+//    their origin (1 m across, base at y = 0, +z along the track) sized by their object's scale;
+//    "shelter" (the same from either side), "buffer_stop" (buffers towards -z at the trains'
+//    buffer height) and "speed_sign" are full size, and so are the level crossing's
+//    "crossing_sign" (a cross-buck on its post), "barrier_post" and "barrier_arm" (a unit arm
+//    from its pivot along +z, sized by its object's z scale), and the passengers'
+//    "passenger_body" (legs, coat and arms, for the clothes' colour) and "passenger_head" (face,
+//    hair, neck and hands, for the skin's), both facing +z. The "crossing_road" is a unit slab
+//    with its top at y = 0. All are white or shades of it, for the material's colour to tint,
+//    but the sign: it is grey, with its face looking down -z (towards an oncoming train) for a
+//    face texture, which reads upright and unmirrored from there.
 //  - Scenery pieces: one unit mesh per kind (base at y = 0, 1 m across), in the kind's colours,
 //    for merging into a chunk.
 //  - Track: rails and ballast along a polyline, and its sleepers, in the colours of the real

@@ -1,8 +1,9 @@
 #pragma once
 // The faces of the speed-limit sign, painted in code: a white disc in a red ring with the limit
 // in black, and a blank one for a limit the sign has no face for. Textures "speed_sign_<limit>"
-// and "speed_sign_blank"; the disc fills the picture (centre at uv (0.5, 0.5), top at v = 0)
-// and the corners are white.
+// and "speed_sign_blank"; the disc fills the picture (centre at uv (0.5, 0.5)) and the corners
+// are white. Painted top row first, so the number stands upright where v runs up, as on every
+// texture (texture_library.h).
 
 #include <array>
 #include <string>

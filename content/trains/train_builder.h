@@ -9,18 +9,18 @@
 //         Wheel0        Body with the wheel radius, TrainWheelsScript; so is Wheel1
 //         WheelSet0     the visible wheels, turned by TrainWheels; so is WheelSet1
 //       DriverView, FreeHandDriverView, TrainFullView, StationViewLeft, StationViewRight
-//       HeadLampLeft, HeadLampRight (Light), and the engine's meshes
+//       HeadLampLeft, HeadLampRight (Light, with a Lens), Body (the engine's mesh)
 //     Car1, Car2 ...    the same without IsEngine, with the doors DoorLF, DoorLB, DoorRF,
 //                       DoorRB, the points DoorPointLeft, DoorPointRight and a CabinLight
 //
 // The root's direct children are the car bodies, front to back; the driven wheels are the
 // engine's four, wheel 0 the front one, three levels below the root. Every object's +z points
 // to the front and its origin sits on the rails; the engine's origin is the root's and the cars
-// trail behind it as the consist couples them. Meshes are unit shapes (1 m across, centred on
-// their object) sized by their object's scale: boxes, except "wheel" (a disc turning about x),
-// "loco_steam_boiler" (a cylinder along z), "loco_chimney" and "loco_dome" (cylinders along y)
-// and "head_lamp" (a lens facing +z).
+// trail behind it as the consist couples them. Each car shows its model's body mesh on a child
+// "Body"; the bogies, wheels, doors and lenses show the shared parts (train_meshes.h), which
+// building registers as needed.
 
+#include "content/trains/train_layout.h"
 #include "content/trains/train_model.h"
 
 namespace sw {
@@ -28,7 +28,6 @@ namespace sw {
 class Scene;
 class SceneObject;
 
-inline constexpr float kCarWidth_m = 2.9f;
 // Passengers walk to points this high above the rails: the top of a platform.
 inline constexpr float kPlatformHeight_m = 1.0f;
 

@@ -9,8 +9,10 @@
 
 namespace sw {
 
-// The power type: the look of the engine (a boiler and chimney, with a tender and coal for
-// coal, or a box cab with a pantograph or solar panels on the roof).
+// The power type: the look of the engine (steam: a tank engine, water tanks beside its boiler;
+// coal: a tender engine, the tender heaped with coal; electric: box cabs and a pantograph;
+// solar: raked noses and solar panels on the roof) and of its cars (old-style two-tone coaches
+// behind steam and coal, modern ones behind the others, with panels behind solar).
 enum class TrainKind { kSteam, kCoal, kElectric, kSolar };
 
 struct TrainColors {

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <initializer_list>
 #include <tuple>
 
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/log.h"
 
@@ -251,6 +253,70 @@ MeshData ExtrudeMesh(std::span<const Vec3> path, std::span<const Vec2> profile) 
 MeshData RibbonMesh(std::span<const Vec3> path, float width_m) {
   const std::array<Vec2, 2> profile{Vec2(width_m * 0.5f, 0.0f), Vec2(-width_m * 0.5f, 0.0f)};
   return ExtrudeMesh(path, profile);
+}
+
+MeshData PrismMesh(std::span<const Vec2> outline, float length_m) {
+  if (outline.size() < 3) {
+    ReportProgrammingError("PrismMesh: needs three outline points, got " +
+                           std::to_string(outline.size()));
+    return {};
+  }
+  float twice_area = 0.0f;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const Vec2 a = outline[i], b = outline[(i + 1) % outline.size()];
+    twice_area += a.x * b.y - b.x * a.y;
+  }
+  // Counter-clockwise outlines have their outside to the right of each edge.
+  const float out = twice_area >= 0.0f ? 1.0f : -1.0f;
+  const float z0 = -0.5f * length_m, z1 = 0.5f * length_m;
+  PolyBuilder b;
+  float around_m = 0.0f;
+  for (size_t i = 0; i < outline.size(); ++i) {
+    const Vec2 from = outline[i], to = outline[(i + 1) % outline.size()];
+    const Vec2 edge = to - from;
+    const float edge_m = glm::length(edge);
+    if (edge_m <= 0.0f) continue;
+    const Vec3 normal = Vec3(Vec2(edge.y, -edge.x) * (out / edge_m), 0.0f);
+    b.Polygon({b.Vertex(Vec3(from, z0), normal, {around_m, 0.0f}),
+               b.Vertex(Vec3(to, z0), normal, {around_m + edge_m, 0.0f}),
+               b.Vertex(Vec3(to, z1), normal, {around_m + edge_m, length_m}),
+               b.Vertex(Vec3(from, z1), normal, {around_m, length_m})});
+    around_m += edge_m;
+  }
+  for (const float z : {z0, z1}) {
+    std::vector<uint32_t> cap;
+    for (const Vec2 point : outline)
+      cap.push_back(b.Vertex(Vec3(point, z), Vec3(0.0f, 0.0f, z < 0.0f ? -1.0f : 1.0f), point));
+    b.Polygon(cap);
+  }
+  return b.Build(Shading::kSmooth);
+}
+
+MeshData BarMesh(Vec3 from, Vec3 to, Vec2 thickness_m) {
+  const Vec3 d = to - from;
+  const float length = glm::length(d);
+  const float yaw = glm::degrees(std::atan2(d.x, d.z));
+  const float pitch = -glm::degrees(std::atan2(d.y, std::hypot(d.x, d.z)));
+  MeshData mesh;
+  mesh.Append(BoxMesh({thickness_m.x, thickness_m.y, length}),
+              Placement(0.5f * (from + to), {pitch, yaw, 0.0f}));
+  return mesh;
+}
+
+MeshData QuadMesh(Vec2 size_m) {
+  const Vec2 half = 0.5f * size_m;
+  const Vec3 normal(0.0f, 0.0f, -1.0f);
+  PolyBuilder b;
+  b.Polygon({b.Vertex(Vec3(-half.x, -half.y, 0.0f), normal, {0, 0}),
+             b.Vertex(Vec3(half.x, -half.y, 0.0f), normal, {1, 0}),
+             b.Vertex(Vec3(half.x, half.y, 0.0f), normal, {1, 1}),
+             b.Vertex(Vec3(-half.x, half.y, 0.0f), normal, {0, 1})});
+  return b.Build(Shading::kSmooth);
+}
+
+Mat4 Placement(Vec3 at, Vec3 euler_deg, Vec3 scale) {
+  return glm::scale(glm::translate(Mat4(1.0f), at) * glm::mat4_cast(EulerDegrees(euler_deg)),
+                    scale);
 }
 
 }  // namespace sw

@@ -33,4 +33,19 @@ MeshData ExtrudeMesh(std::span<const Vec3> path, std::span<const Vec2> profile);
 // A flat strip `width_m` wide along a path, facing up.
 MeshData RibbonMesh(std::span<const Vec3> path, float width_m);
 
+// A convex outline in the x-y plane (at least three points, either winding) swept from
+// z = -length/2 to +length/2, with flat caps: car bodies, roofs, heaps. Hard edges everywhere;
+// side uvs are metres (u around the outline, v along z), cap uvs are x and y in metres.
+MeshData PrismMesh(std::span<const Vec2> outline, float length_m);
+// A box `thickness_m` across (x) and deep (y) from `from` to `to`, its x kept level: struts,
+// braces, fronds.
+MeshData BarMesh(Vec3 from, Vec3 to, Vec2 thickness_m);
+// One rectangle `size_m` across (x) and up (y), facing -z: towards a viewer looking along +z,
+// who sees u run to the right and v up over 0..1, so a picture on it reads unmirrored.
+MeshData QuadMesh(Vec2 size_m);
+
+// The transform that scales by `scale`, turns by EulerDegrees(`euler_deg`) and then moves to
+// `at`: where MeshData::Append puts a part.
+Mat4 Placement(Vec3 at, Vec3 euler_deg = Vec3(0.0f), Vec3 scale = Vec3(1.0f));
+
 }  // namespace sw

@@ -46,7 +46,9 @@ struct ShapeCase {
 };
 
 TEST(MeshShapes, ClosedShapesFaceOutwardAndAreWatertight) {
-  const std::array<ShapeCase, 7> cases{{
+  // A house-shaped outline given clockwise: the prism must face out all the same.
+  const std::array<Vec2, 5> gable{Vec2(-1, -1), Vec2(-1, 1), Vec2(0, 2), Vec2(1, 1), Vec2(1, -1)};
+  const std::array<ShapeCase, 8> cases{{
       {"box",
        [] {
          return BoxMesh({2, 1, 4});
@@ -66,6 +68,7 @@ TEST(MeshShapes, ClosedShapesFaceOutwardAndAreWatertight) {
       {"flat sphere",
        [] { return SphereMesh(1, 6, 4, Shading::kFlat); },
        {{-1, -1, -0.866f}, {1, 1, 0.866f}}},
+      {"prism", [&gable] { return PrismMesh(gable, 4); }, {{-1, -1, -2}, {1, 2, 2}}},
   }};
   for (const ShapeCase& c : cases) {
     SCOPED_TRACE(c.name);
