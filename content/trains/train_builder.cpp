@@ -229,7 +229,8 @@ class TrainBuilder {
     AddPoint(scene_, "DriverView", engine,
              steam ? Vec3(1.0f, 3.3f, SteamCab(model_.kind, l).Middle())
                    : Vec3(0.0f, 3.1f, 0.5f * l - 1.2f));
-    AddPoint(scene_, "FreeHandDriverView", engine, {0.0f, 2.0f, 0.0f});
+    // Over the engine's front, so the orbit looks past the train at the line ahead.
+    AddPoint(scene_, "FreeHandDriverView", engine, {0.0f, 3.0f, 0.5f * l});
 
     // Ahead and to the right, high enough to see the whole train.
     const float train = TrainLength();
