@@ -2,6 +2,8 @@
 // A level as data: the route from "TrainPos" (a chain of straights, arcs and slopes in world
 // space), the events placed along it at distances in metres from the route start, the values of
 // the level's LevelData component, its theme scene and the opening-tour viewpoints Pos1-Pos3.
+// The route is the line the level is driven on; a junction's other line and an AI train's track
+// are laid from their own start, but their volumes stand on the route like every event's.
 // The loader fills every default and checks every rule, so a definition it returns is complete
 // and consistent; the scene builder turns it into objects. The file format is docs/level-format.md.
 
@@ -138,6 +140,41 @@ struct HornZoneEvent {
 // across the road BarrierDistance_m() from the track along it, its lowered arm barrier_arm_m long
 // and barrier_clearance_m clear of the track centre line (measured square to the track). The
 // HornGateClose volume at GateCloseAt_m() lowers both. crossing_layout.h places it all.
+// How a road car's path ends, as hoMove::LoopType: it parks at the far end (kNone), starts again
+// from its start (kLoop) or drives back and forth (kPingPong).
+enum class TrafficLoop { kNone, kLoop, kPingPong };
+
+// One car of a crossing's traffic: a hoMove along the right-hand lane from the road end on
+// `from` (the side of the track it starts on) to the other end. Cars from one end queue there
+// in the order listed, the first nearest the track, and park in the same order at the far end.
+struct RoadCar {
+  static constexpr float kLength_m = 4.5f;
+  static constexpr float kWidth_m = 2.0f;
+  static constexpr float kHeight_m = 1.5f;
+  static constexpr float kSpacing_m = 7.0f;  // front to front, queued or parked
+
+  Side from = Side::kLeft;
+  float delay_s = 0.0f;  // delaytime: from the start volume to moving
+  float speed_mps = 0.0f;
+  TrafficLoop loop = TrafficLoop::kNone;
+  bool operator==(const RoadCar&) const = default;
+};
+
+// The cars of a crossing, standing until the engine enters the AICarStart volume
+// start_before_m before the crossing.
+struct RoadTraffic {
+  float start_before_m = 0.0f;
+  std::vector<RoadCar> cars;
+
+  size_t CountFrom(Side side) const {
+    size_t n = 0;
+    for (const RoadCar& car : cars)
+      n += car.from == side ? 1 : 0;
+    return n;
+  }
+  bool operator==(const RoadTraffic&) const = default;
+};
+
 struct LevelCrossingEvent {
   float at_m = 0.0f;
   float road_width_m = 0.0f;
@@ -147,8 +184,12 @@ struct LevelCrossingEvent {
   float barrier_clearance_m = 0.0f;
   float gate_close_before_m = 0.0f;
   std::optional<size_t> horn_zone;  // its own zone, in LevelDefinition::horn_zones
+  std::optional<RoadTraffic> road_traffic;
 
   float GateCloseAt_m() const { return at_m - gate_close_before_m; }
+  float TrafficStartAt_m() const {
+    return road_traffic ? at_m - road_traffic->start_before_m : at_m;
+  }
   // Along the track, the road covers from RoadStart_m() to RoadEnd_m().
   float RoadHalfSpan_m() const { return 0.5f * road_width_m / std::sin(glm::radians(angle_deg)); }
   float RoadStart_m() const { return at_m - RoadHalfSpan_m(); }
@@ -161,6 +202,62 @@ struct LevelCrossingEvent {
            std::sin(angle);
   }
   bool operator==(const LevelCrossingEvent&) const = default;
+};
+
+// A junction at at_m, a point where one segment of the route ends and the next begins. With
+// must_switch the route diverges here to `side` and `track` is the line straight on, which the
+// train takes unless the driver swipes; without it the route goes on and `track` is a branch
+// leaving to `side` that a swipe takes the train into. Either line ends at a buffer stop tagged
+// "Obstacle". The DirectionChangeEnable volume stands at ArmAt_m(), DirectionChangeDisable at
+// DisarmAt_m(); between them a swipe ExpectedSwipe() switches the junction, and only then.
+struct JunctionEvent {
+  static constexpr float kDisarmAfter_m = 2.0f;
+
+  float at_m = 0.0f;
+  Side side = Side::kLeft;  // mDirection, the lamp that blinks
+  bool must_switch = true;
+  std::vector<RoutePiece> track;  // laid from the route's pose at at_m
+  std::optional<Side> fake_direction;
+  float arm_before_m = 0.0f;
+
+  float ArmAt_m() const { return at_m - arm_before_m; }
+  float DisarmAt_m() const { return at_m + kDisarmAfter_m; }
+  Side ExpectedSwipe() const { return fake_direction.value_or(side); }
+  bool operator==(const JunctionEvent&) const = default;
+};
+
+// A signal beside the track at at_m, its TrainSignalAlertExit volume there and its
+// TrainSignalAlert volume (with the TrainSignalController) at AlertAt_m(). The engine entering the
+// alert turns it red; it turns green when more than wait_s seconds of game time have passed
+// (mf_TargetTime). Passing it red costs XP; what it guards is the danger.
+struct SignalEvent {
+  float at_m = 0.0f;
+  float alert_before_m = 0.0f;
+  float wait_s = 0.0f;
+  Side side = Side::kRight;  // of the post
+
+  float AlertAt_m() const { return at_m - alert_before_m; }
+  bool operator==(const SignalEvent&) const = default;
+};
+
+// How an AI train moves: as one object along waypoints (AIWayPointMovement, started by an
+// AITrainStart volume), each car along one path (a hoMove per car, the engine's with Isengine;
+// AITrainStart), or on its wheels over its track (Train_ai, switched on by an AICurveTrigger
+// volume, until the "RoadBlockers_Ai" at its track's end stops it).
+enum class AiTrainMover { kWaypoints, kPath, kPhysics };
+
+// Another train on a track of its own, laid in world space like the route, standing at the
+// track's start (the engine at the front, facing along it) until the player's engine enters its
+// start volume on the route at at_m. It carries the tag "Obstacle": touching it is a crash.
+struct AiTrainEvent {
+  float at_m = 0.0f;
+  AiTrainMover mover = AiTrainMover::kPath;
+  Route track;
+  int32_t look = 0;        // the train table entry it looks like
+  int32_t cars = 0;        // the engine included
+  float speed_mps = 0.0f;  // a physics train's top speed: its wheels turn no faster
+  int32_t torque_nm = 0;   // physics: _iConstantForMoveVelocity, per wheel
+  bool operator==(const AiTrainEvent&) const = default;
 };
 
 // The fields of the level's LevelData component, under its own names.
@@ -189,6 +286,9 @@ struct LevelDefinition {
   std::array<CameraViewpoint, 3> tour;    // Pos1, Pos2, Pos3
   std::vector<HornZoneEvent> horn_zones;  // by start; a crossing's own zone among them
   std::vector<LevelCrossingEvent> crossings;
+  std::vector<JunctionEvent> junctions;
+  std::vector<SignalEvent> signals;
+  std::vector<AiTrainEvent> ai_trains;
 
   // The crossing's own horn zone, or null when it has none.
   const HornZoneEvent* HornZoneOf(const LevelCrossingEvent& crossing) const {
@@ -200,5 +300,9 @@ struct LevelDefinition {
   }
   bool operator==(const LevelDefinition&) const = default;
 };
+
+inline game::eDIRECTION_TO_CHANGE DirectionOf(Side side) {
+  return side == Side::kLeft ? game::eDIRECTION_TO_CHANGE::Left : game::eDIRECTION_TO_CHANGE::Right;
+}
 
 }  // namespace sw

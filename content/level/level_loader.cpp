@@ -67,12 +67,38 @@ constexpr float kDefaultBarrierClearance_m = 4.0f;
 constexpr float kRoadBeyondBarrier_m = 25.0f;
 constexpr float kDefaultHornZoneBefore_m = 150.0f;
 
+// A junction's line and the route after it both start with kJunctionSplit_m of short segments
+// (the switch turns three of them on or off), so each must be at least that long.
+constexpr double kJunctionSplit_m = 30.0;
+// How far along the two lines of a junction are compared to see that they part to `side`, and
+// how far apart they must be there.
+constexpr double kJunctionPartingCheck_m = 100.0;
+constexpr double kJunctionParted_m = 3.0;
+constexpr float kDefaultArmBefore_m = 150.0f;
+constexpr float kDefaultAlertBefore_m = 200.0f;
+constexpr float kDefaultSignalWait_s = 100.0f;
+constexpr double kMaxWait_s = 3600.0;
+constexpr float kDefaultTrafficStartBefore_m = 250.0f;
+constexpr float kDefaultCarSpeed_mps = 8.0f;
+constexpr double kMaxCarSpeed_mps = 40.0;
+constexpr size_t kMaxCrossingCars = 20;
+constexpr int kTrainLooks = 10;  // the entries of the train table
+constexpr int kMaxAiCars = 10;
+constexpr int kDefaultAiCars = 3;
+constexpr float kDefaultAiSpeed_mps = 12.0f;
+constexpr double kMaxAiSpeed_mps = 60.0;
+// An AI car needs about this much track: the longest car and its coupling.
+constexpr double kAiCarLength_m = 18.0;
+constexpr int32_t kDefaultAiTorque_nm = 40000;
+
 const Names kSides{"left", "right"};
 const Names kPieceKinds{"straight", "arc", "slope"};
-const Names kEventKinds{"speed_limit", "station",   "obstacle",
-                        "camera_zone", "horn_zone", "level_crossing"};
+const Names kEventKinds{"speed_limit",    "station",  "obstacle", "camera_zone", "horn_zone",
+                        "level_crossing", "junction", "signal",   "ai_train"};
 // Kinds a later version of the format adds; named so that an older game says so plainly.
-const Names kLaterEventKinds{"junction", "signal", "ai_train", "road_traffic", "tutorial"};
+const Names kLaterEventKinds{"tutorial"};
+const Names kLoopTypes{"none", "loop", "pingPong"};
+const Names kAiMovers{"waypoints", "path", "physics"};
 const Names kObstacleKinds{"box", "rock", "car"};
 const Names kZoneModes{"BridgeView_1",  "BridgeView_2",  "BridgeView_3",  "DriverView",
                        "SmoothFollow1", "smoothfollow2", "smoothfollow3", "smoothfollow4",
@@ -85,8 +111,13 @@ struct Addition {
   std::string_view name;
   int version;
 };
-constexpr std::array<Addition, 3> kAdditions{
-    {{"horn_zone", 2}, {"level_crossing", 2}, {"passengers", 2}}};
+constexpr std::array<Addition, 7> kAdditions{{{"horn_zone", 2},
+                                              {"level_crossing", 2},
+                                              {"passengers", 2},
+                                              {"junction", 3},
+                                              {"signal", 3},
+                                              {"ai_train", 3},
+                                              {"road_traffic", 3}}};
 
 template <class T>
 std::string Number(T value) {
@@ -465,7 +496,8 @@ std::optional<KindEntry> ReadKind(Context& ctx, ObjectReader& r, const Names& ki
 
 // Where each read event came from, for messages about how events relate.
 struct EventSources {
-  std::vector<std::string> speed_limits, stations, obstacles, camera_zones, crossings;
+  std::vector<std::string> speed_limits, stations, obstacles, camera_zones, crossings, junctions,
+      signals, ai_trains;
   std::vector<bool> zone_look_at_given;
   std::vector<bool> gate_given;
   std::vector<std::string> horn_zones;  // the event of each, a crossing's for its own zone
@@ -540,7 +572,7 @@ class LevelReader {
       level_.theme = kThemeScenes[*theme];
     }
     if (const json* data = r.Required("level_data")) ReadLevelData(*data);
-    if (const json* route = r.Required("route")) ReadRoute(*route);
+    if (const json* route = r.Required("route")) ReadTrack(*route, "/route", "route", level_.route);
     ReadEvents(ReadArray(ctx_, r.Required("events"), r.PathOf("events"), "events"));
     if (const json* tour = r.Optional("tour")) ReadTour(*tour);
     r.RejectUnknownKeys();
@@ -551,6 +583,12 @@ class LevelReader {
     PlaceCrossings();
     CheckEvents(geometry);
     CheckCrossings(geometry.Length_m());
+    CheckJunctions(geometry);
+    CheckSignals(geometry.Length_m());
+    for (size_t i = 0; i < level_.ai_trains.size(); ++i) {
+      CheckWithinRoute(sources_.ai_trains[i] + "/at_m", "the AI train's start volume",
+                       level_.ai_trains[i].at_m, geometry.Length_m());
+    }
     if (ctx_.Faults() == 0) FillViewpoints(geometry);
   }
 
@@ -611,15 +649,18 @@ class LevelReader {
     r.RejectUnknownKeys();
   }
 
-  void ReadRoute(const json& value) {
-    ObjectReader r(ctx_, value, "/route");
-    if (const json* start = r.Optional("start")) {
+  // The route or an AI train's track (both with an optional start pose), or a junction's line
+  // (laid from the junction, so without one), named `what` in messages.
+  void ReadTrack(const json& value, const std::string& pointer, std::string_view what, Route& out,
+                 bool has_start = true) {
+    const int faults_before = ctx_.Faults();
+    ObjectReader r(ctx_, value, pointer);
+    if (const json* start = has_start ? r.Optional("start") : nullptr) {
       ObjectReader s(ctx_, *start, r.PathOf("start"));
-      if (const json* position = s.Optional("position")) {
-        level_.route.start.position =
+      if (const json* position = s.Optional("position"))
+        out.start.position =
             ReadPosition(ctx_, position, s.PathOf("position")).value_or(Vec3{0.0f});
-      }
-      level_.route.start.heading_deg =
+      out.start.heading_deg =
           ReadFloat(ctx_, s.Optional("heading_deg"), s.PathOf("heading_deg"), {-360.0, 360.0})
               .value_or(0.0f);
       s.RejectUnknownKeys();
@@ -629,21 +670,20 @@ class LevelReader {
     r.RejectUnknownKeys();
     if (!pieces) return;
     if (pieces->empty()) {
-      ctx_.Error(pieces_path, "a route needs at least one piece");
+      ctx_.Error(pieces_path, "the " + std::string(what) + " needs at least one piece");
       return;
     }
-    const int faults_before = ctx_.Faults();
     for (size_t i = 0; i < pieces->size(); ++i) {
       ObjectReader p(ctx_, (*pieces)[i], pieces_path + "/" + std::to_string(i));
       const auto kind = ReadKind(ctx_, p, kPieceKinds, {}, {}, "route piece");
       if (!kind) continue;
-      if (auto piece = ReadPiece(*kind, p.PathOf(kind->key))) level_.route.pieces.push_back(*piece);
+      if (auto piece = ReadPiece(*kind, p.PathOf(kind->key))) out.pieces.push_back(*piece);
     }
     if (ctx_.Faults() != faults_before) return;
-    const float length_m = RouteGeometry(level_.route).Length_m();
+    const float length_m = RouteGeometry(out).Length_m();
     if (length_m > kMaxRouteLength_m) {
-      ctx_.Error(pieces_path, "the route is " + Number(length_m) + " m long; at most " +
-                                  Number(kMaxRouteLength_m) + " m");
+      ctx_.Error(pieces_path, "the " + std::string(what) + " is " + Number(length_m) +
+                                  " m long; at most " + Number(kMaxRouteLength_m) + " m");
     }
   }
 
@@ -688,6 +728,12 @@ class LevelReader {
     for (size_t i = 0; i < events->size(); ++i) {
       ObjectReader r(ctx_, (*events)[i], "/events/" + std::to_string(i));
       const auto at = ReadFloat(ctx_, r.Required("at_m"), r.PathOf("at_m"), {0.0, kMaxLength_m});
+      if (r.Ok() && r.Value().contains("road_traffic")) {
+        ctx_.Error(r.PathOf("road_traffic"),
+                   "road traffic runs over a crossing: put \"road_traffic\" inside the "
+                   "level_crossing it belongs to");
+        continue;
+      }
       const auto kind = ReadKind(ctx_, r, kEventKinds, kLaterEventKinds, {"at_m"}, "event");
       if (at && last_at && *at < *last_at) {
         ctx_.Error(r.PathOf("at_m"), "events are listed in route order; " + Number(*at) +
@@ -710,8 +756,14 @@ class LevelReader {
         ReadCameraZone(b, r.Pointer(), at);
       } else if (kind->key == "horn_zone") {
         ReadHornZone(b, r.Pointer(), at);
-      } else {
+      } else if (kind->key == "level_crossing") {
         ReadCrossing(b, r.Pointer(), at);
+      } else if (kind->key == "junction") {
+        ReadJunction(b, r.Pointer(), at);
+      } else if (kind->key == "signal") {
+        ReadSignal(b, r.Pointer(), at);
+      } else {
+        ReadAiTrain(b, r.Pointer(), at);
       }
       b.RejectUnknownKeys();
     }
@@ -859,6 +911,11 @@ class LevelReader {
     const json* horn_length_value = b.Optional("horn_zone_length_m");
     const auto horn_length =
         ReadFloat(ctx_, horn_length_value, b.PathOf("horn_zone_length_m"), length_range);
+    std::optional<RoadTraffic> traffic;
+    if (const json* value = b.Optional("road_traffic");
+        value && ctx_.Admits("road_traffic", b.PathOf("road_traffic"))) {
+      traffic = ReadRoadTraffic(*value, b.PathOf("road_traffic"));
+    }
     if (ctx_.Faults() != faults_before || !at) return;
 
     LevelCrossingEvent crossing;
@@ -870,6 +927,7 @@ class LevelReader {
     crossing.road_length_m =
         road.value_or(2.0f * (crossing.BarrierDistance_m() + kRoadBeyondBarrier_m));
     crossing.gate_close_before_m = gate.value_or(0.0f);  // placed once the limits are known
+    crossing.road_traffic = traffic;
     if (crossing.barrier_arm_m > crossing.road_width_m) {
       ctx_.Error(b.PathOf("barrier_arm_m"), "an arm of " + Number(crossing.barrier_arm_m) +
                                                 " m reaches past the edge of a road " +
@@ -882,6 +940,7 @@ class LevelReader {
                      " m from the track along the road, but the road reaches only " +
                      Number(crossing.road_length_m / 2) + " m each way");
     }
+    if (traffic) CheckQueues(crossing, b.PathOf("road_traffic") + "/cars");
     std::optional<HornZoneEvent> horn_zone;
     if (horn.value_or(true)) {
       const float zone_before = before.value_or(kDefaultHornZoneBefore_m);
@@ -907,6 +966,127 @@ class LevelReader {
     level_.crossings.push_back(crossing);
     sources_.crossings.push_back(event);
     sources_.gate_given.push_back(gate.has_value());
+  }
+
+  // The cars from one end queue from that end towards the track; the first must stand clear of
+  // the barrier.
+  void CheckQueues(const LevelCrossingEvent& crossing, const std::string& pointer) {
+    for (size_t side = 0; side < kSides.size(); ++side) {
+      const size_t n = crossing.road_traffic->CountFrom(side == 0 ? Side::kLeft : Side::kRight);
+      if (n == 0) continue;
+      const double first_m =
+          0.5 * crossing.road_length_m - (n - 1) * RoadCar::kSpacing_m - 0.5 * RoadCar::kLength_m;
+      if (first_m >= crossing.BarrierDistance_m()) continue;
+      ctx_.Error(pointer, Count(static_cast<int64_t>(n), "car") + " queue from the " +
+                              std::string(kSides[side]) + " end of a road " +
+                              Number(crossing.road_length_m) +
+                              " m long, so the first would stand inside the barrier, " +
+                              Number(std::round(std::max(first_m, 0.0) * 10) / 10) +
+                              " m from the track; lengthen road_length_m");
+    }
+  }
+
+  std::optional<RoadTraffic> ReadRoadTraffic(const json& value, const std::string& pointer) {
+    ObjectReader t(ctx_, value, pointer);
+    RoadTraffic traffic;
+    traffic.start_before_m = ReadFloat(ctx_, t.Optional("start_before_m"),
+                                       t.PathOf("start_before_m"), {0.0, kMaxLength_m, true})
+                                 .value_or(kDefaultTrafficStartBefore_m);
+    const std::string cars_path = t.PathOf("cars");
+    const json* cars = ReadArray(ctx_, t.Required("cars"), cars_path, "cars");
+    t.RejectUnknownKeys();
+    if (!cars) return std::nullopt;
+    if (cars->empty() || cars->size() > kMaxCrossingCars) {
+      ctx_.Error(cars_path, "a crossing's traffic has 1 to " + std::to_string(kMaxCrossingCars) +
+                                " cars, got " + std::to_string(cars->size()));
+      return std::nullopt;
+    }
+    for (size_t i = 0; i < cars->size(); ++i) {
+      ObjectReader c(ctx_, (*cars)[i], cars_path + "/" + std::to_string(i));
+      RoadCar car;
+      car.from = ReadSide(ctx_, c.Required("from"), c.PathOf("from")).value_or(Side::kLeft);
+      car.delay_s = ReadFloat(ctx_, c.Optional("delay_s"), c.PathOf("delay_s"), {0.0, kMaxWait_s})
+                        .value_or(0.0f);
+      car.speed_mps = ReadFloat(ctx_, c.Optional("speed_mps"), c.PathOf("speed_mps"),
+                                {0.0, kMaxCarSpeed_mps, true})
+                          .value_or(kDefaultCarSpeed_mps);
+      if (const auto loop = ReadChoice(ctx_, c.Optional("loop"), c.PathOf("loop"), kLoopTypes))
+        car.loop = static_cast<TrafficLoop>(*loop);
+      c.RejectUnknownKeys();
+      traffic.cars.push_back(car);
+    }
+    return traffic;
+  }
+
+  void ReadJunction(ObjectReader& b, const std::string& event, std::optional<float> at) {
+    const int faults_before = ctx_.Faults();
+    JunctionEvent junction;
+    junction.side = ReadSide(ctx_, b.Required("side"), b.PathOf("side")).value_or(Side::kLeft);
+    junction.must_switch = ReadBool(ctx_, b.Required("switch"), b.PathOf("switch")).value_or(true);
+    Route line;
+    if (const json* track = b.Required("track"))
+      ReadTrack(*track, b.PathOf("track"), "junction's track", line, false);
+    junction.track = std::move(line.pieces);
+    if (const json* fake = b.Optional("fake_direction"))
+      junction.fake_direction = ReadSide(ctx_, fake, b.PathOf("fake_direction"));
+    junction.arm_before_m = ReadFloat(ctx_, b.Optional("arm_before_m"), b.PathOf("arm_before_m"),
+                                      {0.0, kMaxLength_m, true})
+                                .value_or(kDefaultArmBefore_m);
+    if (ctx_.Faults() != faults_before || !at) return;
+    junction.at_m = *at;
+    level_.junctions.push_back(std::move(junction));
+    sources_.junctions.push_back(event);
+  }
+
+  void ReadSignal(ObjectReader& b, const std::string& event, std::optional<float> at) {
+    const int faults_before = ctx_.Faults();
+    SignalEvent signal;
+    signal.alert_before_m = ReadFloat(ctx_, b.Optional("alert_before_m"),
+                                      b.PathOf("alert_before_m"), {0.0, kMaxLength_m, true})
+                                .value_or(kDefaultAlertBefore_m);
+    signal.wait_s = ReadFloat(ctx_, b.Optional("wait_s"), b.PathOf("wait_s"), {0.0, kMaxWait_s})
+                        .value_or(kDefaultSignalWait_s);
+    if (const json* side = b.Optional("side"))
+      signal.side = ReadSide(ctx_, side, b.PathOf("side")).value_or(Side::kRight);
+    if (ctx_.Faults() != faults_before || !at) return;
+    signal.at_m = *at;
+    level_.signals.push_back(signal);
+    sources_.signals.push_back(event);
+  }
+
+  void ReadAiTrain(ObjectReader& b, const std::string& event, std::optional<float> at) {
+    const int faults_before = ctx_.Faults();
+    AiTrainEvent train;
+    if (const auto mover = ReadChoice(ctx_, b.Optional("mover"), b.PathOf("mover"), kAiMovers))
+      train.mover = static_cast<AiTrainMover>(*mover);
+    if (const json* track = b.Required("track"))
+      ReadTrack(*track, b.PathOf("track"), "AI train's track", train.track);
+    train.look =
+        ReadInteger(ctx_, b.Optional("look"), b.PathOf("look"), {0, kTrainLooks - 1}).value_or(0);
+    train.cars = ReadInteger(ctx_, b.Optional("cars"), b.PathOf("cars"), {1, kMaxAiCars})
+                     .value_or(kDefaultAiCars);
+    train.speed_mps = ReadFloat(ctx_, b.Optional("speed_mps"), b.PathOf("speed_mps"),
+                                {0.0, kMaxAiSpeed_mps, true})
+                          .value_or(kDefaultAiSpeed_mps);
+    const json* torque_value = b.Optional("torque_nm");
+    train.torque_nm = ReadInteger(ctx_, torque_value, b.PathOf("torque_nm"), {1, kInt32Max})
+                          .value_or(kDefaultAiTorque_nm);
+    if (ctx_.Faults() != faults_before || !at) return;
+    if (train.mover != AiTrainMover::kPhysics && torque_value) {
+      ctx_.Warning(b.PathOf("torque_nm"),
+                   "only a physics train is driven by a torque; this is ignored");
+    }
+    train.at_m = *at;
+    const double train_m = kAiCarLength_m * train.cars;
+    if (const float track_m = RouteGeometry(train.track).Length_m(); track_m < train_m) {
+      ctx_.Error(b.PathOf("track"), "the track is " + Number(std::round(track_m * 10) / 10) +
+                                        " m long, too short for a train of " +
+                                        Count(train.cars, "car") + " (" + Number(train_m) +
+                                        " m) to stand on");
+      return;
+    }
+    level_.ai_trains.push_back(std::move(train));
+    sources_.ai_trains.push_back(event);
   }
 
   void ReadTour(const json& value) {
@@ -1089,6 +1269,11 @@ class LevelReader {
                            " m across along the track, reaches before the route start");
       }
       CheckWithinRoute(at, "the road's far edge", c.RoadEnd_m(), route_m);
+      if (c.TrafficStartAt_m() < 0.0f) {
+        ctx_.Error(event + "/level_crossing/road_traffic/start_before_m",
+                   "the AICarStart volume would be at " + Number(c.TrafficStartAt_m()) +
+                       " m, before the route start");
+      }
       if (c.GateCloseAt_m() < 0.0f) {
         ctx_.Error(event + "/level_crossing/gate_close_before_m",
                    "the gate-close volume would be at " + Number(c.GateCloseAt_m()) +
@@ -1126,6 +1311,105 @@ class LevelReader {
                      "sound the horn; give it one or place a horn_zone up to " +
                          Number(kHornZoneReach_m) + " m before it");
       }
+    }
+  }
+
+  void CheckJunctions(const RouteGeometry& geometry) {
+    const float route_m = geometry.Length_m();
+    for (size_t i = 0; i < level_.junctions.size(); ++i) {
+      const JunctionEvent& j = level_.junctions[i];
+      const std::string& event = sources_.junctions[i];
+      const int faults_before = ctx_.Faults();
+      if (j.at_m + kJunctionSplit_m > route_m) {
+        ctx_.Error(event + "/at_m", "a junction needs " + Number(kJunctionSplit_m) +
+                                        " m of route after it; the route ends " +
+                                        Number(route_m - j.at_m) + " m after this one");
+      }
+      const RoutePose pose = geometry.PoseAt(j.at_m);
+      if (std::abs(pose.tangent.y) > 1e-3f) {
+        ctx_.Error(event + "/at_m", "stands on a slope (a grade of " +
+                                        Number(std::round(pose.tangent.y * 1000) / 10) +
+                                        "%); a junction needs level track");
+      }
+      if (j.ArmAt_m() < 0.0f) {
+        ctx_.Error(event + "/junction/arm_before_m",
+                   "the DirectionChangeEnable volume would be at " + Number(j.ArmAt_m()) +
+                       " m, before the route start");
+      }
+      const RouteGeometry line(RouteFrom(pose, j.track));
+      if (line.Length_m() < kJunctionSplit_m) {
+        ctx_.Error(event + "/junction/track", "the junction's track is " + Number(line.Length_m()) +
+                                                  " m long; it must be at least " +
+                                                  Number(kJunctionSplit_m) + " m");
+      }
+      if (i > 0 && j.at_m < level_.junctions[i - 1].at_m + kJunctionSplit_m) {
+        ctx_.Error(event + "/at_m", "stands " + Number(j.at_m - level_.junctions[i - 1].at_m) +
+                                        " m after the junction at " + sources_.junctions[i - 1] +
+                                        "; junctions stand at least " + Number(kJunctionSplit_m) +
+                                        " m apart");
+      } else if (i > 0 && j.ArmAt_m() <= level_.junctions[i - 1].DisarmAt_m()) {
+        ctx_.Error(event + "/junction/arm_before_m",
+                   "arms at " + Number(j.ArmAt_m()) + " m, before the junction at " +
+                       sources_.junctions[i - 1] + " is disarmed at " +
+                       Number(level_.junctions[i - 1].DisarmAt_m()) +
+                       " m; the driver switches one junction at a time");
+      }
+      if (ctx_.Faults() != faults_before) continue;
+      // The lamp shows `side`, so the lines had better part that way.
+      const double along =
+          std::min({kJunctionPartingCheck_m, double{line.Length_m()}, double{route_m - j.at_m}});
+      const Vec3 apart = geometry.PoseAt(j.at_m + static_cast<float>(along)).position -
+                         line.PoseAt(static_cast<float>(along)).position;
+      // How far the route (must_switch) or the branch lies to `side` of the other line.
+      const double parted = glm::dot(apart, pose.right) * (j.must_switch ? 1.0 : -1.0) *
+                            (j.side == Side::kRight ? 1.0 : -1.0);
+      if (parted < kJunctionParted_m) {
+        const std::string side(kSides[j.side == Side::kLeft ? 0 : 1]);
+        ctx_.Warning(
+            event + "/junction/side",
+            (j.must_switch ? "the route does not part to the " + side + " of the straight-on track"
+                           : "the branch does not leave to the " + side) +
+                ": " + Number(std::round(along)) + " m on, it is " +
+                Number(std::round(parted * 10) / 10) + " m to that side (at least " +
+                Number(kJunctionParted_m) + " m is expected); the lamp shows " + side);
+      }
+    }
+  }
+
+  void CheckSignals(float route_m) {
+    const LimitSpeeds speeds(level_.speed_limits);
+    const LevelDataFields& data = level_.level_data;
+    std::vector<double> waits(level_.stations.size(), 0.0);  // per segment, at its signals
+    std::vector<std::string> last_signal(level_.stations.size());
+    for (size_t i = 0; i < level_.signals.size(); ++i) {
+      const SignalEvent& signal = level_.signals[i];
+      const std::string& event = sources_.signals[i];
+      if (signal.AlertAt_m() < 0.0f) {
+        ctx_.Error(event + "/signal/alert_before_m", "the alert volume would be at " +
+                                                         Number(signal.AlertAt_m()) +
+                                                         " m, before the route start");
+      }
+      CheckWithinRoute(event + "/at_m", "the signal", signal.at_m, route_m);
+      // Red from the alert on: the train waits what is left when it arrives.
+      const size_t segment = static_cast<size_t>(
+          std::count_if(level_.stations.begin(), level_.stations.end(),
+                        [&](const StationEvent& s) { return s.ZoneEnd_m() <= signal.at_m; }));
+      if (segment >= waits.size()) continue;
+      waits[segment] +=
+          std::max(0.0, signal.wait_s - speeds.Seconds(signal.AlertAt_m(), signal.at_m));
+      last_signal[segment] = event;
+    }
+    for (size_t k = 0; k < waits.size(); ++k) {
+      if (waits[k] <= 0.0 || k >= data.mf_TimeInSec.size()) continue;
+      const double from = k == 0 ? 0.0 : level_.stations[k - 1].ZoneEnd_m();
+      const double driving = speeds.Seconds(from, level_.stations[k].at_m);
+      if (driving + waits[k] <= data.mf_TimeInSec[k]) continue;
+      ctx_.Warning(last_signal[k] + "/signal/wait_s",
+                   "at the speed limits the train takes " + Number(std::round(driving)) +
+                       " s to the station at " + sources_.stations[k] + " and waits " +
+                       Number(std::round(waits[k])) +
+                       " s at the signals on the way, more than the segment's time limit of " +
+                       std::to_string(data.mf_TimeInSec[k]) + " s");
     }
   }
 

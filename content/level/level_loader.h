@@ -1,5 +1,5 @@
 #pragma once
-// Reads a level file (format "steelway-level", versions 1 and 2, described in
+// Reads a level file (format "steelway-level", versions 1 to 3, described in
 // docs/level-format.md) into a LevelDefinition with every default filled in. A file is read by
 // the version it declares: what a later version added is an error in an older file. Never
 // throws and never crashes, whatever the input: each fault comes back as an issue that names the
@@ -17,7 +17,7 @@
 
 namespace sw {
 
-inline constexpr int kLevelFormatVersion = 2;
+inline constexpr int kLevelFormatVersion = 3;
 inline constexpr int kLastLevelNumber = 50;
 // The train's limit is 10 from "TrainPos" until it meets a speed limit, so one must come soon.
 inline constexpr float kFirstSpeedLimitWithin_m = 100.0f;

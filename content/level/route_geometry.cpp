@@ -37,6 +37,14 @@ Vec3 RightOfHeading(float heading_deg) {
   return {std::cos(r), 0.0f, -std::sin(r)};
 }
 
+float PieceLength_m(const RoutePiece& piece) {
+  return static_cast<float>(PieceLength(piece));
+}
+
+Route RouteFrom(const RoutePose& pose, std::vector<RoutePiece> pieces) {
+  return Route{RouteStart{pose.position, pose.heading_deg}, std::move(pieces)};
+}
+
 RouteGeometry::RouteGeometry(const Route& route) : start_(route.start) {
   Point at{start_.position.x, start_.position.y, start_.position.z,
            glm::radians(double{start_.heading_deg}), 0.0};

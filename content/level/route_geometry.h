@@ -22,6 +22,12 @@ struct RoutePose {
 Vec3 HeadingDirection(float heading_deg);
 Vec3 RightOfHeading(float heading_deg);
 
+// The length of a piece in plan; 0 for one whose length is not a positive finite number.
+float PieceLength_m(const RoutePiece& piece);
+
+// A route of `pieces` starting at `pose`, facing its heading: a line that leaves another.
+Route RouteFrom(const RoutePose& pose, std::vector<RoutePiece> pieces);
+
 class RouteGeometry {
  public:
   explicit RouteGeometry(const Route& route);

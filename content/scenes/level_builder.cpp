@@ -10,10 +10,14 @@
 #include "content/level/crossing_layout.h"
 #include "content/level/route_geometry.h"
 #include "content/scenes/ground_grid.h"
+#include "content/scenes/junction_builder.h"
 #include "content/scenes/scene_meshes.h"
 #include "content/scenes/scenery_builder.h"
 #include "content/scenes/sign_faces.h"
+#include "content/scenes/signal_builder.h"
 #include "content/scenes/track_builder.h"
+#include "content/scenes/track_object_meshes.h"
+#include "content/scenes/traffic_builder.h"
 #include "content/trains/train_builder.h"
 #include "game/camera/train_static_camera.h"
 #include "game/gameplay/character_anim_selector.h"
@@ -26,6 +30,7 @@
 #include "platform/physics/collider.h"
 #include "platform/physics/track_segment.h"
 #include "platform/physics/track_shapes.h"
+#include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace sw {
@@ -54,7 +59,6 @@ constexpr char kPlatform[] = "Platform";
 constexpr char kShelter[] = "Shelter";
 constexpr char kStationRoadBlocker[] = "StationRoadBlocker";
 constexpr char kObstaclePrefix[] = "Obstacle_";
-constexpr char kObstacleTag[] = "Obstacle";
 constexpr char kCameraZonePrefix[] = "CameraZone_";
 constexpr char kCameraZoneExitPrefix[] = "CameraZoneExit_";
 constexpr char kHornZonePrefix[] = "HornZone_";
@@ -67,6 +71,8 @@ constexpr char kGateClose[] = "GateClose";
 constexpr char kPassenger[] = "Passenger";
 
 constexpr char kMeshFolder = '/';
+constexpr char kJunctionMeshPrefix[] = "junction_";
+constexpr char kAiTrainMeshPrefix[] = "ai_train_";
 constexpr std::array<const char*, 3> kObstacleMeshes{kCrateMesh, kBoulderMesh, kCarMesh};
 constexpr std::array<Vec4, 3> kObstacleColors{
     Vec4(0.6f, 0.45f, 0.25f, 1.0f), Vec4(0.45f, 0.42f, 0.4f, 1.0f), Vec4(0.7f, 0.1f, 0.1f, 1.0f)};
@@ -103,19 +109,6 @@ Material SignFace(std::string texture) {
   return face;
 }
 
-float SideSign(Side side) {
-  return side == Side::kRight ? 1.0f : -1.0f;
-}
-
-// An object at `pose`, moved `side_m` to the right and `up_m` up, facing along the track in plan.
-SceneObject& MakeAt(SceneObject& parent, std::string name, const RoutePose& pose,
-                    float side_m = 0.0f, float up_m = 0.0f) {
-  SceneObject& object = parent.GetScene().CreateObject(std::move(name), &parent);
-  object.SetPosition(pose.position + pose.right * side_m + kUp * up_m);
-  object.SetRotation(EulerDegrees({0.0f, pose.heading_deg, 0.0f}));
-  return object;
-}
-
 SceneObject& MakeAnchor(SceneObject& parent, std::string name, const CameraViewpoint& view) {
   SceneObject& anchor = parent.GetScene().CreateObject(std::move(name), &parent);
   anchor.SetPosition(view.position);
@@ -123,44 +116,30 @@ SceneObject& MakeAnchor(SceneObject& parent, std::string name, const CameraViewp
   return anchor;
 }
 
-// A trigger volume across the track, `depth_m` long, centred at `pose`.
-TriggerPropertiesForTrain& MakeVolume(SceneObject& parent, std::string name, const RoutePose& pose,
-                                      float depth_m, eTRIGGER_STATE kind) {
-  SceneObject& volume = MakeAt(parent, std::move(name), pose);
-  volume.AddComponent<Collider>(Vec3(kVolumeWidth_m, kVolumeHeight_m, depth_m),
-                                Vec3(0.0f, 0.5f * kVolumeHeight_m - kVolumeBelowRails_m, 0.0f),
-                                true);
-  auto& properties = volume.AddComponent<TriggerPropertiesForTrain>();
-  properties.mTriggerState = kind;
-  return properties;
-}
-
-// A solid box resting on the ground: `size_m` is width, height, length along the object.
-Collider& AddSolidBox(SceneObject& object, Vec3 size_m) {
-  return object.AddComponent<Collider>(size_m, Vec3(0.0f, 0.5f * size_m.y, 0.0f), false);
-}
-
 class LevelBuilder {
  public:
   LevelBuilder(Scene& scene, const LevelDefinition& level, const ThemeStyle& style,
-               float flat_ground_m, bool dressed)
+               float flat_ground_m, bool dressed, std::span<const TrainModel> trains)
       : scene_(scene),
         level_(level),
         style_(style),
         geometry_(level.route),
         flat_ground_m_(flat_ground_m),
-        dressed_(dressed) {}
+        dressed_(dressed),
+        trains_(trains) {}
 
   BuiltLevel Build() {
     const std::string root_name = kLevelRootPrefix + std::to_string(level_.level_data.mi_Level);
     SceneObject& root = scene_.CreateObject(root_name);
+    RegisterTrackObjectMeshes(MeshLibrary::Shared());
     std::optional<LevelMeshes> meshes;
     if (dressed_) meshes.emplace(root_name + kMeshFolder);
     built_.root = &root;
     MakeAt(root, kTrainPos, geometry_.PoseAt(0.0f), 0.0f, kRailTop_m);
     AddLevelData(root);
     SceneObject& track = scene_.CreateObject(kTrack, &root);
-    const LaidTrack laid = LayTrack(track, level_.route, geometry_, meshes ? &*meshes : nullptr);
+    const LaidTrack laid = LayTrack(track, SplitForLaying(level_.route, JunctionBreaks_m(level_)),
+                                    geometry_, meshes ? &*meshes : nullptr);
     for (size_t i = 0; i < level_.speed_limits.size(); ++i)
       AddSpeedLimit(root, i);
     for (size_t i = 0; i < level_.stations.size(); ++i)
@@ -176,6 +155,24 @@ class LevelBuilder {
     }
     for (size_t i = 0; i < level_.crossings.size(); ++i)
       AddCrossing(root, i);
+    for (size_t i = 0; i < level_.junctions.size(); ++i) {
+      const std::string number = std::to_string(i + 1);
+      std::optional<LevelMeshes> line_meshes;
+      if (dressed_)
+        line_meshes.emplace(root_name + kMeshFolder + kJunctionMeshPrefix + number + kMeshFolder);
+      BuildJunction(root, level_.junctions[i], static_cast<int>(i + 1), geometry_, laid,
+                    line_meshes ? &*line_meshes : nullptr, area_.track_points);
+    }
+    for (size_t i = 0; i < level_.signals.size(); ++i)
+      BuildSignal(root, level_.signals[i], geometry_, static_cast<int>(i + 1));
+    for (size_t i = 0; i < level_.ai_trains.size(); ++i) {
+      const std::string number = std::to_string(i + 1);
+      std::optional<LevelMeshes> track_meshes;
+      if (dressed_)
+        track_meshes.emplace(root_name + kMeshFolder + kAiTrainMeshPrefix + number + kMeshFolder);
+      BuildAiTrain(root, level_.ai_trains[i], static_cast<int>(i + 1), geometry_, trains_,
+                   track_meshes ? &*track_meshes : nullptr, area_.track_points);
+    }
     for (size_t i = 0; i < kTourAnchors.size(); ++i) {
       MakeAnchor(root, kTourAnchors[i], level_.tour[i]);
       area_.clear_spots.push_back(level_.tour[i].position);
@@ -361,6 +358,7 @@ class LevelBuilder {
           EulerDegrees({0.0f, layout.road_heading_deg + (away < 0.0f ? 0.0f : 180.0f), 0.0f}));
       sign.AddComponent<MeshRenderer>(kCrossingSignMesh);
     }
+    if (crossing.road_traffic) BuildRoadTraffic(group, crossing, layout, geometry_);
   }
 
   // A volume holding the track from `from_m` to `to_m`: level, along the chord, and as wide and
@@ -442,6 +440,7 @@ class LevelBuilder {
   RouteGeometry geometry_;
   float flat_ground_m_;
   bool dressed_;
+  std::span<const TrainModel> trains_;
   BuiltLevel built_;
   SceneryArea area_;
 };
@@ -449,8 +448,8 @@ class LevelBuilder {
 }  // namespace
 
 BuiltLevel BuildLevel(Scene& scene, const LevelDefinition& level, const ThemeStyle& style,
-                      float flat_ground_m, bool dressed) {
-  return LevelBuilder(scene, level, style, flat_ground_m, dressed).Build();
+                      float flat_ground_m, bool dressed, std::span<const TrainModel> trains) {
+  return LevelBuilder(scene, level, style, flat_ground_m, dressed, trains).Build();
 }
 
 }  // namespace sw

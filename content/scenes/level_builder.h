@@ -3,17 +3,20 @@
 // route start, "LevelData", the speed-limit volumes with their signs, the stations (platform-side
 // volume and stop zone in one trigger group, platform, road blocker), the obstacles, the
 // static-camera zones with their bridge-view anchors, the horn zones, the level crossings (road,
-// warning signs, two barriers that start raised, and the gate-close volume that lowers them),
-// the passengers waiting at each station, the opening-tour anchors Pos1-Pos3, the ground under
-// the route ("Terrain", meeting the scene's flat ground) and the theme's scenery.
-// Every trigger volume is a box across the track, kVolumeWidth_m wide and kVolumeHeight_m high
-// from kVolumeBelowRails_m under the rails, carrying a TriggerPropertiesForTrain; a long one
-// (a horn zone) widens and rises as far as it takes to hold the track over its whole length.
+// warning signs, two barriers that start raised, the gate-close volume that lowers them, and
+// their road traffic), the junctions, the signals, the AI trains, the passengers waiting at each
+// station, the opening-tour anchors Pos1-Pos3, the ground under the route ("Terrain", meeting
+// the scene's flat ground) and the theme's scenery.
+// Trigger volumes are those of level_objects.h; a long one (a horn zone) widens and rises as far
+// as it takes to hold the track over its whole length.
 
+#include <span>
 #include <vector>
 
 #include "content/level/level_definition.h"
+#include "content/scenes/level_objects.h"
 #include "content/scenes/theme_style.h"
+#include "content/trains/train_model.h"
 
 namespace sw {
 
@@ -21,10 +24,6 @@ class Collider;
 class Scene;
 class SceneObject;
 
-inline constexpr float kVolumeWidth_m = 8.0f;
-inline constexpr float kVolumeHeight_m = 6.0f;
-inline constexpr float kVolumeBelowRails_m = 1.0f;
-inline constexpr float kVolumeDepth_m = 1.0f;  // along the track, for a volume at one place
 // The platform's edge stands this far from the centre line, clear of the widest train.
 inline constexpr float kPlatformEdge_m = 1.9f;
 inline constexpr float kPlatformWidth_m = 4.0f;
@@ -48,8 +47,9 @@ struct BuiltLevel {
 
 // `flat_ground_m`: the height of the scene's flat ground. Only a `dressed` level is drawn: its
 // track, ground and scenery get their meshes (registered under "Level"+N+"/"); the others get
-// the objects of play alone.
+// the objects of play alone. AI trains look like the `trains` entry they name (a default model
+// when there is none).
 BuiltLevel BuildLevel(Scene& scene, const LevelDefinition& level, const ThemeStyle& style,
-                      float flat_ground_m, bool dressed);
+                      float flat_ground_m, bool dressed, std::span<const TrainModel> trains = {});
 
 }  // namespace sw

@@ -117,7 +117,7 @@ void BuildThemeScene(Scene& scene, std::string_view theme, const LevelLibrary& l
 
   for (const LevelDefinition* level : theme_levels) {
     const bool played = level->level_data.mi_Level == game::GlobalVariables::iCurrentLevel;
-    const BuiltLevel built = BuildLevel(scene, *level, style, flat_ground_m, played);
+    const BuiltLevel built = BuildLevel(scene, *level, style, flat_ground_m, played, trains);
     enabler.levels_all.emplace_back(built.root);
     if (!played) continue;
     for (Collider* zone : built.station_zones)

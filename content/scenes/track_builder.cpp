@@ -63,7 +63,7 @@ TrackSegment& MakeSegment(SceneObject& parent, std::string name, std::vector<Vec
 }  // namespace
 
 LaidTrack LayTrack(SceneObject& parent, const Route& route, const RouteGeometry& geometry,
-                   LevelMeshes* meshes) {
+                   LevelMeshes* meshes, bool lead_in) {
   LaidTrack laid;
   const double route_length = geometry.Length_m();
   double piece_start = 0.0;
@@ -90,7 +90,7 @@ LaidTrack LayTrack(SceneObject& parent, const Route& route, const RouteGeometry&
     }
     piece_start = piece_end;
   }
-  if (laid.route.empty()) return laid;
+  if (laid.route.empty() || !lead_in) return laid;
 
   // The lead-in runs straight back from the start, laid towards it so that it joins end to start.
   const RoutePose start = geometry.PoseAt(0.0f);

@@ -28,8 +28,9 @@ struct LaidTrack {
   TrackSegment* lead_in = nullptr;   // behind the start, joined before route.front()
 };
 
-// Builds the segments as children of `parent`, with their meshes when `meshes` is given.
+// Builds the segments as children of `parent`, with their meshes when `meshes` is given; without
+// `lead_in` (a line that leaves another) there is no lead-in.
 LaidTrack LayTrack(SceneObject& parent, const Route& route, const RouteGeometry& geometry,
-                   LevelMeshes* meshes);
+                   LevelMeshes* meshes, bool lead_in = true);
 
 }  // namespace sw

@@ -93,6 +93,21 @@ TEST(Scenario, DrivingIntoAnObstacleCrashes) {
   EXPECT_FALSE(crashed["objects"]["LevelFailedCameraView"].is_null());
 }
 
+// Level 10's signal holds the train while a convoy crosses the road ahead; at full throttle the
+// train runs it (its exit volume goes) and meets the convoy on the crossing at 640 m.
+TEST(Scenario, RunningARedSignalIntoCrossingTrafficCrashes) {
+  const Played run = Play("red_signal_crash.json");
+  ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+  json crashed = Snapshot(run.report, "crashed");
+  EXPECT_EQ(crashed["globals"]["mGameState"], "LevelFailed");
+  EXPECT_EQ(crashed["globals"]["mCameraMode"], "CrashView");
+  EXPECT_EQ(Ui(crashed, "LF_Title")["text"], "Crashed !");
+  EXPECT_TRUE(crashed["objects"]["SignalExit"].is_null());
+  const json& contact = crashed["objects"]["LevelFailedCameraView"];
+  ASSERT_FALSE(contact.is_null());
+  EXPECT_NEAR(contact["position"][2].get<float>(), 640.0f, 8.0f);
+}
+
 TEST(Scenario, PauseHoldsTheGameAndResumeIsIgnoredForItsFirstMoments) {
   const Played run = Play("pause_and_resume.json");
   ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
@@ -135,7 +150,8 @@ TEST_P(AutopilotLevel, CompletesWithThreeStarsAndSavesTheProgress) {
   EXPECT_TRUE(Ui(complete, "NextLevel")["visible"].get<bool>());
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotLevel, testing::Values(2, 3, 4, 5, 7, 8, 9));
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotLevel,
+                         testing::Values(2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14));
 
 TEST(Scenario, ImpossibleAndMalformedStepsExitWithTwoAndStillReport) {
   const std::vector<std::pair<std::string, std::string>> cases{

@@ -185,10 +185,12 @@ TEST(LevelFormatV2, VersionOneFilesCannotUseTheAdditions) {
        "/events/2/level_crossing", "level_crossing needs version 2"},
       {"passengers", Set("/events/1/station/passengers", {{"left", 3}}),
        "/events/1/station/passengers", "passengers needs version 2"},
-      {"a kind of a later version",
+      {"a kind of version 3",
        Then(Set("/version", 2), InsertEvent(1, {{"at_m", 50}, {"junction", json::object()}})),
-       "/events/1/junction",
-       "\"junction\" comes with a later version of the format; this game reads up to version 2"},
+       "/events/1/junction", "junction needs version 3 of the format; this file is version 2"},
+      {"a kind of a later version", InsertEvent(1, {{"at_m", 50}, {"tutorial", json::object()}}),
+       "/events/1/tutorial",
+       "\"tutorial\" comes with a later version of the format; this game reads up to version 3"},
   };
   ExpectErrors(MinimalLevel(), cases);
 }

@@ -15,9 +15,11 @@ namespace {
 
 using test::json;
 
-// The examples of both versions, so that every kind of event is damaged.
+// The examples of every version, so that every kind of event is damaged.
 const std::vector<std::string>& ExampleTexts() {
-  static const std::vector<std::string> texts{test::ExampleV1Text(), test::ExampleV2Text()};
+  static const std::vector<std::string> texts{
+      test::ExampleV1Text(), test::ExampleV2Text(),
+      test::ReadText(std::string(STEELWAY_LEVEL_TESTS_DIR) + "/example_level_v3.json")};
   return texts;
 }
 
@@ -107,7 +109,7 @@ TEST(LevelLoaderFuzz, RandomByteDamage) {
   std::mt19937 random(1234);
   const std::string alphabet = std::string("{}[]\",:0123456789.-+eE \n\\tfnru\xff") + '\0';
   for (int round = 0; round < 3000; ++round) {
-    const std::string& text = ExampleTexts()[round % 2];
+    const std::string& text = ExampleTexts()[round % ExampleTexts().size()];
     std::string damaged = text;
     const int hits = 1 + static_cast<int>(random() % 4);
     for (int i = 0; i < hits; ++i) {

@@ -1,7 +1,9 @@
 // Every shipped level can be driven within its time limits, on the slowest and on the fastest
 // train, by a steady player: throttle set to hold just under the speed limit, braking in time for
-// each station, creeping on when a stop falls short, then waiting out the stop. One who also
-// sounds the horn in every horn zone earns three stars; one who never does earns two.
+// each station and for each signal that still shows red, creeping on when a stop falls short,
+// then waiting out the stop (or the signal), and swiping the way each junction expects where the
+// route takes the branch. One who also sounds the horn in every horn zone earns three stars; one
+// who never does earns two.
 
 #include <algorithm>
 #include <cmath>
@@ -17,8 +19,10 @@
 #include "game/gameplay/game_timer_handler.h"
 #include "game/train/train_collision_handler.h"
 #include "game/train/train_movement_script.h"
+#include "game/train/train_signal_controller.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/body.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/slider.h"
 #include "tests/content/scenes/scenes_fixture.h"
 
@@ -36,6 +40,8 @@ constexpr float kCreep_mps = 2.0f;
 // Inside an armed stop zone, brake once this close to its middle.
 constexpr float kStopWithin_m = 8.0f;
 constexpr float kUnderLimit = 2.0f;  // read-out units
+// The driver halts this far before a signal that holds.
+constexpr float kSignalStandOff_m = 25.0f;
 
 // The speed read-out of a wheel speed, and the wheel speed of a read-out.
 float ReadOut(float v_mps) {
@@ -81,8 +87,8 @@ class EngineOnRoute {
 // Drives through the HUD's throttle and the controller's brake flag, as the brake button does.
 class SteadyDriver {
  public:
-  SteadyDriver(const LevelDefinition& level, bool sounds_horn)
-      : level_(level), engine_(level), sounds_horn_(sounds_horn) {}
+  SteadyDriver(Engine& game, const LevelDefinition& level, bool sounds_horn)
+      : game_(game), level_(level), engine_(level), sounds_horn_(sounds_horn) {}
 
   // One frame of decisions; false once the run is over.
   bool Drive() {
@@ -104,17 +110,20 @@ class SteadyDriver {
     distance_m_ = engine_.Distance_m(*train);
     // As the horn button does; pressed again later in the zone, it pays nothing more.
     if (sounds_horn_ && InHornZone()) manager->OnHornClick();
+    Swipe(*manager);
     const float v = glm::length(train->_WheelRigidBodys.front()->Velocity());
     const StationEvent& next = level_.stations[std::min(station_, level_.stations.size() - 1)];
-    const float remaining_m = 0.5f * (next.at_m + next.ZoneEnd_m()) - distance_m_;
+    const float station_m = 0.5f * (next.at_m + next.ZoneEnd_m()) - distance_m_;
+    const float signal_m = NextHoldingSignal_m() - distance_m_;
+    const float remaining_m = std::min(station_m, signal_m);
     const auto* engine = train->_scrEngineColliderScript.Get();
     const bool armed = engine && engine->mb_IsStationTriggered;
 
     float wanted = WheelSpeed(static_cast<float>(train->m_iSpeedLimiterValue));
     wanted = std::min(wanted, std::sqrt(2.0f * kPlannedBraking_mps2 * std::max(0.0f, remaining_m)));
     wanted = std::max(wanted, remaining_m > 0.0f ? kCreep_mps : 0.0f);
-    const bool brake =
-        (armed && remaining_m < kStopWithin_m) || remaining_m < 0.0f || v > wanted + 1.0f;
+    const bool brake = (armed && station_m < kStopWithin_m) || remaining_m < 0.0f ||
+                       v > wanted + 1.0f || (signal_m < station_m && signal_m < 2.0f);
     if (!brake && game::TrainMovementScript::InfreezeState) manager->OnAccelSliderClick();
     manager->mb_IsBreak = brake;
     // Under the wanted read-out: the throttle's cap lets the speed rise one above it, and XP is
@@ -133,6 +142,37 @@ class SteadyDriver {
     segments_.push_back({limit, timer ? limit - timer->mf_LevelCompleteTimer : limit});
   }
 
+  // Where the next signal that still shows red stands, or far beyond the route. A signal holds
+  // until it turns green, which switches its exit volume off.
+  float NextHoldingSignal_m() {
+    if (signals_.empty()) {
+      for (size_t i = 0; i < level_.signals.size(); ++i) {
+        const SceneObject* alert = game_.Find("Signal_" + std::to_string(i + 1));
+        alert = alert ? alert->FindChild("SignalAlert") : nullptr;
+        signals_.emplace_back(alert ? alert->GetComponent<game::TrainSignalController>() : nullptr);
+      }
+    }
+    for (size_t i = 0; i < level_.signals.size(); ++i) {
+      const float halt_m = level_.signals[i].at_m - kSignalStandOff_m;
+      const game::TrainSignalController* signal = signals_[i].Get();
+      const Collider* exit = signal ? signal->_trainAlertExitCollider.Get() : nullptr;
+      if (halt_m > distance_m_ - 5.0f && exit && exit->Enabled()) return halt_m;
+    }
+    return 1e9f;
+  }
+
+  // Holds the direction slider over the way the armed junction expects, where the route takes
+  // the branch; lets go everywhere else.
+  void Swipe(game::GamePlayManager& manager) {
+    float value = 0.0f;
+    for (const JunctionEvent& junction : level_.junctions) {
+      if (junction.must_switch && manager.PathChanger_obj && distance_m_ >= junction.ArmAt_m() &&
+          distance_m_ < junction.at_m)
+        value = junction.ExpectedSwipe() == Side::kRight ? 1.0f : -1.0f;
+    }
+    if (sw::Slider* slider = manager._gDirectionChangeSlider.Get()) slider->SetValue(value);
+  }
+
   bool InHornZone() const {
     return std::any_of(level_.horn_zones.begin(), level_.horn_zones.end(),
                        [this](const HornZoneEvent& zone) {
@@ -140,9 +180,11 @@ class SteadyDriver {
                        });
   }
 
+  Engine& game_;
   const LevelDefinition& level_;
   EngineOnRoute engine_;
   bool sounds_horn_;
+  std::vector<Ref<game::TrainSignalController>> signals_;
   float distance_m_ = 0.0f;
   size_t station_ = 0;
   bool at_station_ = false;
@@ -158,7 +200,7 @@ class LevelDriveTest : public ThemeSceneFixture,
     const LevelDefinition& level = *ShippedLevels().Find(number);
     GlobalVariables::i_CurrentTrainSelected = train;
     LoadLevel(number);
-    SteadyDriver driver(level, sounds_horn);
+    SteadyDriver driver(engine, level, sounds_horn);
     float budget_s = 10.0f;
     for (int segment_s : level.level_data.mf_TimeInSec)
       budget_s += static_cast<float>(segment_s) + 10.0f;

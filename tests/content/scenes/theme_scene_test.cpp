@@ -22,8 +22,11 @@
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/level_enabler.h"
+#include "game/traffic/train_ai_enable_on_trigger.h"
 #include "game/train/on_trigger_functionalities.h"
+#include "game/train/track_change_handler.h"
 #include "game/train/train_movement_script.h"
+#include "game/train/train_signal_controller.h"
 #include "game/train/trigger_properties_for_train.h"
 #include "game/train/trigger_texture_changes.h"
 #include "platform/anim/animator.h"
@@ -199,13 +202,25 @@ TEST_P(ShippedLevelScene, OnlyTheChosenLevelIsActiveAndEveryLookedUpNameIsThere)
   }
 }
 
+// The route's segments are the track's, and at each junction the three after it, moved to the
+// junction; its own line leaves the segment that ends at the junction point.
 TEST_P(ShippedLevelScene, TrackIsOneChainFromTrainPosAsLongAsTheRoute) {
   const SceneObject* track = Child(*root_, "Track");
   ASSERT_NE(track, nullptr);
-  std::vector<TrackSegment*> segments;
-  for (SceneObject* child : track->Children()) {
-    if (auto* segment = child->GetComponent<TrackSegment>()) segments.push_back(segment);
+  std::vector<const SceneObject*> groups{track};
+  for (const SceneObject* junction : ChildrenNamed(*root_, "Junction_")) {
+    ASSERT_NE(Child(*junction, "RouteTrack"), nullptr);
+    groups.push_back(Child(*junction, "RouteTrack"));
   }
+  std::vector<TrackSegment*> segments;
+  for (const SceneObject* group : groups) {
+    for (SceneObject* child : group->Children()) {
+      if (auto* segment = child->GetComponent<TrackSegment>()) segments.push_back(segment);
+    }
+  }
+  const auto on_route = [&](const TrackSegment* s) {
+    return std::find(segments.begin(), segments.end(), s) != segments.end();
+  };
   const Vec3 start = engine.Find("TrainPos")->Position();
   auto first = std::find_if(segments.begin(), segments.end(), [&](TrackSegment* s) {
     return glm::distance(s->Points().front(), start) < 1e-3f && !s->Next().empty() &&
@@ -213,16 +228,29 @@ TEST_P(ShippedLevelScene, TrackIsOneChainFromTrainPosAsLongAsTheRoute) {
   });
   ASSERT_NE(first, segments.end());
   size_t walked = 0;
+  size_t branches = 0;
   double length_m = 0.0;
   for (TrackSegment* s = *first; s;) {
     ++walked;
     length_m += s->Length();
-    ASSERT_LE(s->Next().size(), 1u);
-    TrackSegment* next = s->Next().empty() ? nullptr : s->Next().front().Get();
-    if (next) {
-      EXPECT_EQ(s->Points().back(), next->Points().front());
+    ASSERT_LE(s->Next().size(), 2u);
+    TrackSegment* next = nullptr;
+    for (const Ref<TrackSegment>& joined : s->Next()) {
+      EXPECT_EQ(s->Points().back(), joined->Points().front());
+      if (on_route(joined.Get())) {
+        next = joined.Get();
+      } else {
+        ++branches;
+        EXPECT_EQ(joined->Object().Parent()->Name(), "Line");
+      }
     }
     s = next;
+  }
+  EXPECT_EQ(branches, level_->junctions.size());
+  // Rails are drawn from the points in world axes, so no segment of any track may stand turned.
+  for (const TrackSegment* segment : root_->GetComponentsInChildren<TrackSegment>(true)) {
+    const Quat turn = segment->Object().Rotation();
+    EXPECT_NEAR(std::abs(turn.w), 1.0f, 1e-5f) << segment->Object().Parent()->Name();
   }
   // Every segment but the lead-in behind the start is on the chain.
   EXPECT_EQ(walked + 1, segments.size());
@@ -283,6 +311,67 @@ TEST_P(ShippedLevelScene, VolumesStandAcrossTheTrackAtTheirDistances) {
     } else {
       EXPECT_FALSE(marker->_staticCameraTransform);
     }
+  }
+  for (size_t i = 0; i < level_->junctions.size(); ++i) {
+    const JunctionEvent& junction = level_->junctions[i];
+    const SceneObject* group = Child(*root_, "Junction_" + std::to_string(i + 1));
+    ASSERT_NE(group, nullptr);
+    const auto* enable = ExpectVolume(*group, "DirectionChangeEnable", junction.ArmAt_m(), 1.0f,
+                                      eTRIGGER_STATE::DirectionChangeEnable);
+    ExpectVolume(*group, "DirectionChangeDisable", junction.DisarmAt_m(), 1.0f,
+                 eTRIGGER_STATE::DirectionChangeDisable);
+    ASSERT_NE(enable, nullptr);
+    EXPECT_EQ(enable->mDirection, DirectionOf(junction.side));
+    EXPECT_EQ(enable->mb_IsFakeDirectionAvalaiable, junction.fake_direction.has_value());
+    if (junction.fake_direction) {
+      EXPECT_EQ(enable->mFakeDirection, DirectionOf(*junction.fake_direction));
+    }
+    const auto* handler = group->GetComponent<game::TrackChangeHandler>();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_EQ(handler->_CurrentTrack->Name(), junction.must_switch ? "Line" : "RouteTrack");
+    EXPECT_EQ(handler->_NewTrack->Name(), junction.must_switch ? "RouteTrack" : "Line");
+    EXPECT_EQ(group->Child(0)->Name(), "JunctionSign");
+  }
+  for (size_t i = 0; i < level_->signals.size(); ++i) {
+    const SignalEvent& signal = level_->signals[i];
+    const SceneObject* group = Child(*root_, "Signal_" + std::to_string(i + 1));
+    ASSERT_NE(group, nullptr);
+    const auto* alert = ExpectVolume(*group, "SignalAlert", signal.AlertAt_m(), 1.0f,
+                                     eTRIGGER_STATE::TrainSignalAlert);
+    const auto* exit =
+        ExpectVolume(*group, "SignalExit", signal.at_m, 1.0f, eTRIGGER_STATE::TrainSignalAlertExit);
+    ASSERT_TRUE(alert && exit);
+    const auto* controller = alert->Object().GetComponent<game::TrainSignalController>();
+    ASSERT_NE(controller, nullptr);
+    EXPECT_EQ(controller->_trainAlertExitCollider.Get(), exit->Object().GetComponent<Collider>());
+    EXPECT_EQ(controller->mf_TargetTime, signal.wait_s);
+    EXPECT_EQ(controller->mg_signalIndicator->Name(), "SignalArm");
+    EXPECT_EQ(controller->SignalEffect[0]->Name(), "RedLight");
+    EXPECT_EQ(controller->SignalEffect[1]->Name(), "GreenLight");
+  }
+  for (size_t i = 0; i < level_->crossings.size(); ++i) {
+    const LevelCrossingEvent& crossing = level_->crossings[i];
+    if (!crossing.road_traffic) continue;
+    const SceneObject* traffic =
+        Child(*Child(*root_, "Crossing_" + std::to_string(i + 1)), "Traffic");
+    ASSERT_NE(traffic, nullptr);
+    const auto* start = ExpectVolume(*traffic, "CarStart", crossing.TrafficStartAt_m(), 1.0f,
+                                     eTRIGGER_STATE::AICarStart);
+    ASSERT_NE(start, nullptr);
+    const auto* cars = start->Object().GetComponent<game::TrainAIEnableOnTrigger>();
+    ASSERT_NE(cars, nullptr);
+    EXPECT_EQ(cars->_CarsAIScript.size(), crossing.road_traffic->cars.size());
+  }
+  for (size_t i = 0; i < level_->ai_trains.size(); ++i) {
+    const AiTrainEvent& train = level_->ai_trains[i];
+    const SceneObject* group = Child(*root_, "AITrain_" + std::to_string(i + 1));
+    ASSERT_NE(group, nullptr);
+    const bool physics = train.mover == AiTrainMover::kPhysics;
+    const auto* start =
+        ExpectVolume(*group, "StartVolume", train.at_m, 1.0f,
+                     physics ? eTRIGGER_STATE::AICurveTrigger : eTRIGGER_STATE::AITrainStart);
+    ASSERT_NE(start, nullptr);
+    EXPECT_NE(start->Object().GetComponent<game::TrainAIEnableOnTrigger>(), nullptr);
   }
   for (size_t i = 0; i < level_->obstacles.size(); ++i) {
     const SceneObject* obstacle = Child(*root_, "Obstacle_" + std::to_string(i + 1));

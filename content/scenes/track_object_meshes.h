@@ -1,0 +1,31 @@
+#pragma once
+// The meshes of the signals and junctions of a level, registered once by name like the props
+// (RegisterTrackObjectMeshes), in their own colours unless said otherwise:
+//  - "signal_post": a mast 5.2 m tall standing on its origin, the backing of its lights facing -z
+//    (towards an oncoming train); "signal_arm": the arm, 1.6 m from its pivot along -z, turned
+//    about x to show the aspect (level at 0 degrees, raised at 90); "signal_lamp": a white ball
+//    0.3 m across for the material to tint and light (the signal's lights and the junction's
+//    lamps).
+//  - "junction_lamp_board": the dark board the junction's three lamps sit on, on a post, its face
+//    at x < 0 towards the lamps; "junction_sign_left" and "junction_sign_right": a blue board on a
+//    post facing -z with a white arrow to that side.
+
+namespace sw {
+
+class MeshLibrary;
+
+inline constexpr char kSignalPostMesh[] = "signal_post";
+inline constexpr char kSignalArmMesh[] = "signal_arm";
+inline constexpr char kSignalLampMesh[] = "signal_lamp";
+inline constexpr char kJunctionLampBoardMesh[] = "junction_lamp_board";
+inline constexpr char kJunctionSignLeftMesh[] = "junction_sign_left";
+inline constexpr char kJunctionSignRightMesh[] = "junction_sign_right";
+
+// Where the signal's arm pivots above the post's origin, and how far out from the mast.
+inline constexpr float kSignalHeadHeight_m = 4.6f;
+inline constexpr float kLampBoardHeight_m = 2.6f;
+
+// Registers those the library does not hold yet.
+void RegisterTrackObjectMeshes(MeshLibrary& library);
+
+}  // namespace sw
