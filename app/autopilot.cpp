@@ -6,9 +6,11 @@
 #include "game/core/global_variables.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/train/train_movement_script.h"
+#include "game/train/train_signal_controller.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/physics/body.h"
+#include "platform/physics/collider.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
 
@@ -20,6 +22,7 @@ using game::GlobalVariables;
 constexpr char kThrottle[] = "Accelerometer";
 constexpr char kBrake[] = "Break";
 constexpr char kHorn[] = "Horn";
+constexpr char kDirection[] = "DirectionChangeSlider";
 // The horn is held from a little way into a zone, so the engine's trigger has surely entered it.
 constexpr float kHornInside_m = 12.0f;
 // How far ahead a lower limit is looked for, and how far below a limit the driver keeps.
@@ -28,6 +31,12 @@ constexpr float kBelowLimit = 3.0f;
 // The approach to a stop: the speed allowed per metre left, and where the brake goes on.
 constexpr float kApproachSpeedPerMetre = 0.22f;
 constexpr float kBrakeFor_m = 9.0f;
+// Where the engine halts before a signal that still holds, and how far a signal's exit volume
+// may stand from its place on the route to count as that signal's.
+constexpr float kSignalStandOff_m = 25.0f;
+constexpr float kSignalMatch_m = 8.0f;
+// How far the direction slider is dragged: well past its dead band.
+constexpr float kSwipeValue = 0.6f;
 // The trickle of XP is paid only above this speed, so the driver keeps above it when it can.
 constexpr float kTrickleSpeed = 11.0f;
 constexpr float kSampleStep_m = 1.0f;
@@ -66,12 +75,43 @@ float Autopilot::DistanceAlongRoute(sw::Vec3 position) {
   return samples_.empty() ? 0.0f : samples_[last_sample_].distance_m;
 }
 
-std::optional<float> Autopilot::StopPoint() const {
+void Autopilot::FindSignals() {
+  if (signals_of_ == game::GamePlayManager::Instance) return;
+  signals_of_ = game::GamePlayManager::Instance;
+  signal_exits_.assign(level_->signals.size(), {});
+  swiped_.assign(level_->junctions.size(), false);
+  swipe_ = Swipe::kIdle;
+  const sw::RouteGeometry geometry(level_->route);
+  for (const auto& object : GetEngine().ActiveScene().Objects()) {
+    const auto* signal = object->GetComponent<game::TrainSignalController>();
+    sw::Collider* exit = signal ? signal->_trainAlertExitCollider.Get() : nullptr;
+    if (!exit) continue;
+    for (size_t i = 0; i < level_->signals.size(); ++i) {
+      const sw::Vec3 at = geometry.PoseAt(level_->signals[i].at_m).position;
+      if (glm::distance(exit->Object().Position(), at) < kSignalMatch_m) signal_exits_[i] = exit;
+    }
+  }
+}
+
+// Passing costs XP, and the traffic it guards may be on the line, until the exit volume is off.
+bool Autopilot::SignalHolds(size_t index) const {
+  const sw::Collider* exit = signal_exits_[index].Get();
+  return exit && exit->IsActiveAndEnabled();
+}
+
+std::optional<float> Autopilot::StopPoint(float distance_m) const {
+  std::optional<float> stop;
   const game::GamePlayManager* manager = game::GamePlayManager::Instance.Get();
-  const auto index = static_cast<size_t>(manager->_iStationNo);
-  if (index >= level_->stations.size()) return std::nullopt;
-  const sw::StationEvent& station = level_->stations[index];
-  return station.at_m + station.zone_length_m * 0.5f;
+  if (const auto index = static_cast<size_t>(manager->_iStationNo);
+      index < level_->stations.size()) {
+    const sw::StationEvent& station = level_->stations[index];
+    stop = station.at_m + station.zone_length_m * 0.5f;
+  }
+  for (size_t i = 0; i < level_->signals.size(); ++i) {
+    const float halt = level_->signals[i].at_m - kSignalStandOff_m;
+    if (halt > distance_m - kBrakeFor_m && SignalHolds(i) && (!stop || halt < *stop)) stop = halt;
+  }
+  return stop;
 }
 
 float Autopilot::TargetSpeed(float distance_m, float limit) const {
@@ -83,7 +123,7 @@ float Autopilot::TargetSpeed(float distance_m, float limit) const {
     }
   }
   target = std::max(target, std::min(kTrickleSpeed, limit));
-  if (const auto stop = StopPoint()) {
+  if (const auto stop = StopPoint(distance_m)) {
     target = std::min(target, std::max(0.0f, (*stop - distance_m) * kApproachSpeedPerMetre));
   }
   return target;
@@ -102,6 +142,7 @@ void Autopilot::OnUpdate() {
     ReleaseAll();
     return;
   }
+  FindSignals();
   switch (GlobalVariables::mGameState) {
     case game::eGAME_STATE::GamePlay:
       Drive();
@@ -130,15 +171,59 @@ void Autopilot::Drive() {
       DistanceAlongRoute(engine ? engine->Object().Position() : train.Object().Position());
   const float speed = train.m_fTrainSpeed;
   const float target = TargetSpeed(distance, static_cast<float>(train.m_iSpeedLimiterValue));
-  const auto stop = StopPoint();
+  const auto stop = StopPoint(distance);
   const bool at_stop = stop && *stop - distance < kBrakeFor_m;
   const bool brake = at_stop || speed > target + 2.0f;
   SetHeld(brake_, kBrake, brake);
   SetHeld(horn_, kHorn, InHornZone(distance));
+  SwipeAtJunction(distance);
   if (brake) {
     SetThrottle(0.0f);
   } else {
     SetThrottle(std::clamp(target / std::max(1.0f, train._fMaxSpeedOfTrain), 0.0f, 1.0f));
+  }
+}
+
+// Swipes once, towards the side the armed junction expects, where the route takes its branch;
+// a junction whose branch leaves the route is left alone.
+void Autopilot::SwipeAtJunction(float distance_m) {
+  const game::GamePlayManager& manager = *game::GamePlayManager::Instance;
+  sw::Engine& engine = GetEngine();
+  const sw::SceneObject* object = engine.Find(kDirection);
+  sw::Slider* slider = object ? object->GetComponent<sw::Slider>() : nullptr;
+  if (!slider) return;
+  switch (swipe_) {
+    case Swipe::kIdle: {
+      if (!manager.PathChanger_obj ||
+          manager.mDirectionToChange == game::eDIRECTION_TO_CHANGE::None)
+        return;
+      for (size_t i = 0; i < level_->junctions.size(); ++i) {
+        const sw::JunctionEvent& junction = level_->junctions[i];
+        if (swiped_[i] || !junction.must_switch || distance_m < junction.ArmAt_m() ||
+            distance_m > junction.DisarmAt_m())
+          continue;
+        const auto element = engine.Ui().FindTopmost(kDirection);
+        if (!element || !element->visible) return;
+        swiped_[i] = true;
+        direction_.position = slider->ScreenPointForValue(0.0f);
+        engine.GetInput().FeedTouch(direction_.touch_id, sw::TouchPhase::kBegan,
+                                    direction_.position);
+        swipe_ = Swipe::kPressed;
+        return;
+      }
+      return;
+    }
+    case Swipe::kPressed: {
+      const bool right = manager.mDirectionToChange == game::eDIRECTION_TO_CHANGE::Right;
+      direction_.position = slider->ScreenPointForValue(right ? kSwipeValue : -kSwipeValue);
+      engine.GetInput().FeedTouch(direction_.touch_id, sw::TouchPhase::kMoved, direction_.position);
+      swipe_ = Swipe::kDragged;
+      return;
+    }
+    case Swipe::kDragged:
+      engine.GetInput().FeedTouch(direction_.touch_id, sw::TouchPhase::kEnded, direction_.position);
+      swipe_ = Swipe::kIdle;
+      return;
   }
 }
 
@@ -187,6 +272,11 @@ void Autopilot::ReleaseAll() {
   ReleaseThrottle();
   SetHeld(brake_, kBrake, false);
   SetHeld(horn_, kHorn, false);
+  if (swipe_ != Swipe::kIdle) {
+    GetEngine().GetInput().FeedTouch(direction_.touch_id, sw::TouchPhase::kEnded,
+                                     direction_.position);
+    swipe_ = Swipe::kIdle;
+  }
 }
 
 }  // namespace app

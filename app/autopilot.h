@@ -1,9 +1,11 @@
 #pragma once
 // A built-in driver that plays a level through the same HUD controls a player uses: it moves
-// the throttle slider, holds the brake and horn buttons, and taps the throttle again to wake a
-// train frozen at a station. It reads the level's data to plan where to slow down and stop; it
-// never moves the train or writes game state. It acts by touches, which the engine reads at the
-// start of the next frame, so it works the same headless and in a window.
+// the throttle slider, holds the brake and horn buttons, taps the throttle again to wake a
+// train frozen at a stop, and swipes the direction slider at a junction whose branch the route
+// takes. It reads the level's data to plan where to slow down and stop, and each signal's exit
+// volume to see whether it may pass (it waits at a signal until passing costs nothing); it never
+// moves the train or writes game state. It acts by touches, which the engine reads at the start
+// of the next frame, so it works the same headless and in a window.
 
 #include <memory>
 #include <optional>
@@ -14,6 +16,14 @@
 #include "content/scenes/level_library.h"
 #include "platform/core/component.h"
 #include "platform/core/math.h"
+#include "platform/core/ref.h"
+
+namespace sw {
+class Collider;
+}
+namespace game {
+class GamePlayManager;
+}
 
 namespace app {
 
@@ -34,10 +44,16 @@ class Autopilot : public sw::Behaviour<Autopilot> {
     bool held = false;
   };
 
+  // A swipe of the direction slider: press, drag, lift, one phase a frame.
+  enum class Swipe { kIdle, kPressed, kDragged };
+
   bool PrepareLevel();
+  void FindSignals();
+  bool SignalHolds(size_t index) const;
+  void SwipeAtJunction(float distance_m);
   float DistanceAlongRoute(sw::Vec3 position);
   float TargetSpeed(float distance_m, float speed) const;
-  std::optional<float> StopPoint() const;
+  std::optional<float> StopPoint(float distance_m) const;
   bool InHornZone(float distance_m) const;
   void Drive();
   void SetThrottle(float value);
@@ -55,6 +71,12 @@ class Autopilot : public sw::Behaviour<Autopilot> {
   Hold brake_{102, {0, 0}};
   Hold horn_{103, {0, 0}};
   float throttle_value_ = -1.0f;
+  // Per level signal, its exit volume's collider, found once per gameplay scene.
+  sw::Ref<game::GamePlayManager> signals_of_;
+  std::vector<sw::Ref<sw::Collider>> signal_exits_;
+  Hold direction_{104, {0, 0}};
+  Swipe swipe_ = Swipe::kIdle;
+  std::vector<bool> swiped_;  // per level junction, in this run of the level
 };
 
 }  // namespace app
