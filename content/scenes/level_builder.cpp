@@ -400,7 +400,11 @@ class LevelBuilder {
                                    geometry_.PoseAt(event.at_m), event.offset_m);
     obstacle.SetTag(kObstacleTag);
     const auto kind = static_cast<size_t>(event.kind);
-    obstacle.AddComponent<MeshRenderer>(kObstacleMeshes[kind], Paint(kObstacleColors[kind]));
+    // The meshes are unit shapes standing on their origin; a child takes the size, so the
+    // collider keeps the object's own scale.
+    SceneObject& look = scene_.CreateObject("Look", &obstacle);
+    look.SetLocalScale(event.size_m);
+    look.AddComponent<MeshRenderer>(kObstacleMeshes[kind], Paint(kObstacleColors[kind]));
     AddSolidBox(obstacle, {event.size_m.x, event.size_m.y, event.size_m.z});
     area_.clear_spots.push_back(obstacle.Position());
   }
