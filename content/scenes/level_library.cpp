@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "content/level/level_loader.h"
+#include "game/frontend/level_selection_handler.h"
 #include "platform/core/log.h"
 
 namespace sw {
@@ -56,6 +57,13 @@ bool LevelLibrary::AddFile(const std::filesystem::path& path, bool replaces) {
     return false;
   }
   const int32_t number = result.level->level_data.mi_Level;
+  // The level map opens each level in a fixed theme scene; built in another, it is never seen.
+  if (const auto scene = game::LevelSelectionHandler::ThemeSceneOfLevel(number);
+      scene && *scene != result.level->theme) {
+    LogError("levels: " + path.string() + " is not loaded: level " + std::to_string(number) +
+             " plays in the theme scene \"" + *scene + "\", not \"" + result.level->theme + "\"");
+    return false;
+  }
   const auto held = levels_.find(number);
   if (held != levels_.end()) {
     if (!replaces) {

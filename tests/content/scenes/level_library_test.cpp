@@ -84,10 +84,14 @@ TEST_F(LevelFolder, AFileThatDoesNotLoadIsLoggedAndSkipped) {
     std::string override_text;  // given: an override file with this text
     const char* logged;
   };
+  auto in_the_desert = nlohmann::json::parse(std::ifstream(kAssetsDir / "levels" / "level2.json"));
+  in_the_desert["theme"] = "DesertTheme2_New";
   const Case cases[] = {
       {"broken shipped file", "level3.json", "{ not json", "", "level3.json is not loaded"},
       {"shipped duplicate", "level2b.json", "", "", "comes from"},
       {"broken override", "", "", "{\"format\": \"steelway-level\"}", "mine.json is not loaded"},
+      {"override in a theme the level map never opens for it", "", "", in_the_desert.dump(),
+       "plays in the theme scene \"snow_theme_new\""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
