@@ -224,10 +224,11 @@ class TrainBuilder {
   void AddAnchors(SceneObject& engine) {
     const float l = model_.engine_length_m;
     const bool steam = model_.kind == TrainKind::kSteam || model_.kind == TrainKind::kCoal;
-    // A steam driver looks out past the boiler from the right of the cab; the others sit at
-    // the front window.
+    // The driver view keeps a metre behind its anchor. A steam driver looks out past the
+    // boiler from the front right of the cab, where the roof stays out of the view; the others
+    // sit at the front window.
     AddPoint(scene_, "DriverView", engine,
-             steam ? Vec3(1.0f, 3.3f, SteamCab(model_.kind, l).Middle())
+             steam ? Vec3(1.0f, 3.3f, SteamCab(model_.kind, l).front_m + 0.7f)
                    : Vec3(0.0f, 3.1f, 0.5f * l - 1.2f));
     // Over the engine's front, so the orbit looks past the train at the line ahead.
     AddPoint(scene_, "FreeHandDriverView", engine, {0.0f, 3.0f, 0.5f * l});
