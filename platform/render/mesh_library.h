@@ -5,6 +5,13 @@
 // renderer uploads it again. Revisions are unique across the process, so (id, revision) names
 // one mesh's contents even across a Clear. One shared library serves the process, like the
 // camera registry (one engine runs per process); separate libraries serve tests.
+//
+// A mesh whose bounding sphere's radius exceeds kClusterSpan_m (a level's ground, a stretch of
+// track, a chunk of scenery; a smaller one would make a few clusters, not worth their draw
+// calls) is split into clusters, squares of that span across x and z (or a few neighbouring
+// squares, for at least kMinClusterTriangles): Register regroups its triangles so that each
+// cluster's are contiguous (the order of triangles is not kept), and the renderer culls clusters
+// one by one, so that only the part of a big mesh in view and in reach is drawn.
 
 #include <cstdint>
 #include <string>
@@ -19,8 +26,18 @@ namespace sw {
 using MeshId = uint32_t;
 inline constexpr MeshId kNoMesh = 0;
 
+struct MeshCluster {
+  uint32_t first_index = 0;
+  uint32_t index_count = 0;
+  uint32_t vertex_count = 0;  // vertices its triangles use
+  Vec4 sphere{0.0f};          // around them: centre (xyz) and radius (w), in the mesh's space
+};
+
 class MeshLibrary {
  public:
+  static constexpr float kClusterSpan_m = 80.0f;
+  static constexpr size_t kMinClusterTriangles = 128;  // smaller squares join their neighbours
+
   static MeshLibrary& Shared();
 
   // A malformed mesh (MeshData::Validate) is a programming error and is not registered. An
@@ -36,6 +53,8 @@ class MeshLibrary {
   uint64_t Revision(MeshId id) const { return Entry(id).revision; }
   // A sphere around every vertex: centre (xyz) and radius (w), in the mesh's own space.
   Vec4 BoundingSphere(MeshId id) const { return Entry(id).bounding_sphere; }
+  // In index order; empty for a mesh drawn whole (its radius no more than kClusterSpan_m).
+  const std::vector<MeshCluster>& Clusters(MeshId id) const { return Entry(id).clusters; }
 
   // Forgets every mesh; ids handed out before mean nothing afterwards.
   void Clear();
@@ -49,6 +68,7 @@ class MeshLibrary {
     MeshData data;
     uint64_t revision = 0;
     Vec4 bounding_sphere{0.0f};
+    std::vector<MeshCluster> clusters;
   };
   const MeshEntry& Entry(MeshId id) const;
 

@@ -12,12 +12,12 @@ std::deque<Ref<MeshRenderer>>& Registry() {
 
 }  // namespace
 
-MeshId MeshRenderer::ResolveMesh(const MeshLibrary& library) const {
-  if (resolved_generation_ != library.Generation()) {
-    resolved_mesh_ = library.Find(mesh_);
-    resolved_generation_ = library.Generation();
+MeshId MeshRenderer::MeshName::Resolve(const MeshLibrary& library) const {
+  if (generation != library.Generation()) {
+    id = name.empty() ? kNoMesh : library.Find(name);
+    generation = library.Generation();
   }
-  return resolved_mesh_;
+  return id;
 }
 
 const std::deque<Ref<MeshRenderer>>& MeshRenderer::Enabled() {

@@ -2,7 +2,8 @@
 // Draws one mesh with one material. Data only: the content layer names the mesh (an opaque
 // handle it registers with the renderer) and the renderer reads both each frame. The component's
 // enabled flag and its object's activity decide whether it is drawn. Enabled renderers are
-// registered, so the renderer finds them without a scene scan.
+// registered, so the renderer finds them without a scene scan. A renderer may name a coarser
+// far mesh, drawn in place of its mesh beyond a distance (culled as the mesh would be).
 
 #include <cstdint>
 #include <deque>
@@ -27,15 +28,21 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
   explicit MeshRenderer(std::string mesh, Material material = {})
       : mesh_(std::move(mesh)), material_(std::move(material)) {}
 
-  const std::string& Mesh() const { return mesh_; }
-  void SetMesh(std::string mesh) {
-    mesh_ = std::move(mesh);
-    resolved_mesh_ = kNoMesh;
-    resolved_generation_ = 0;
-  }
+  const std::string& Mesh() const { return mesh_.name; }
+  void SetMesh(std::string mesh) { mesh_ = MeshName(std::move(mesh)); }
   // The mesh's id in `library`, or kNoMesh; looked up again only after the name or the
   // library's set of names changes.
-  MeshId ResolveMesh(const MeshLibrary& library) const;
+  MeshId ResolveMesh(const MeshLibrary& library) const { return mesh_.Resolve(library); }
+
+  // Drawn instead of the mesh where the nearest point of the mesh's bounding sphere is more than
+  // `distance_m` from the camera. An empty name (the default): the mesh at every distance.
+  const std::string& FarMesh() const { return far_mesh_.name; }
+  float FarDistance() const { return far_distance_m_; }
+  void SetFarMesh(std::string mesh, float distance_m) {
+    far_mesh_ = MeshName(std::move(mesh));
+    far_distance_m_ = distance_m;
+  }
+  MeshId ResolveFarMesh(const MeshLibrary& library) const { return far_mesh_.Resolve(library); }
 
   const Material& GetMaterial() const { return material_; }
   Material& MutableMaterial() { return material_; }
@@ -51,10 +58,21 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
   void OnDisable() override;
 
  private:
-  std::string mesh_;
+  // A name and the id it had when last looked up.
+  struct MeshName {
+    MeshName() = default;
+    explicit MeshName(std::string mesh) : name(std::move(mesh)) {}
+    MeshId Resolve(const MeshLibrary& library) const;
+
+    std::string name;
+    mutable MeshId id = kNoMesh;
+    mutable uint64_t generation = 0;
+  };
+
+  MeshName mesh_;
   Material material_;
-  mutable MeshId resolved_mesh_ = kNoMesh;
-  mutable uint64_t resolved_generation_ = 0;
+  MeshName far_mesh_;
+  float far_distance_m_ = 0.0f;
   size_t registry_slot_ = 0;
 };
 

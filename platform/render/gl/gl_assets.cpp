@@ -22,21 +22,54 @@ const void* Offset(size_t bytes) {
   return reinterpret_cast<const void*>(bytes);
 }
 
-// Uv (0, 0) is the image's bottom-left corner, so rows go up bottom first.
+// The next mip level of an RGBA image: each texel the mean of the (up to) four it covers.
+std::vector<uint8_t> HalfSize(const std::vector<uint8_t>& texels, int width, int height) {
+  const int half_width = std::max(1, width / 2), half_height = std::max(1, height / 2);
+  std::vector<uint8_t> out(static_cast<size_t>(half_width) * static_cast<size_t>(half_height) * 4);
+  for (int y = 0; y < half_height; ++y) {
+    const int y0 = std::min(2 * y, height - 1), y1 = std::min(2 * y + 1, height - 1);
+    for (int x = 0; x < half_width; ++x) {
+      const int x0 = std::min(2 * x, width - 1), x1 = std::min(2 * x + 1, width - 1);
+      for (size_t c = 0; c < 4; ++c) {
+        const auto at = [&](int tx, int ty) {
+          return static_cast<unsigned>(
+              texels[(static_cast<size_t>(ty) * static_cast<size_t>(width) +
+                      static_cast<size_t>(tx)) *
+                         4 +
+                     c]);
+        };
+        out[(static_cast<size_t>(y) * static_cast<size_t>(half_width) + static_cast<size_t>(x)) *
+                4 +
+            c] = static_cast<uint8_t>((at(x0, y0) + at(x1, y0) + at(x0, y1) + at(x1, y1) + 2) / 4);
+      }
+    }
+  }
+  return out;
+}
+
+// Uv (0, 0) is the image's bottom-left corner, so rows go up bottom first. The mip levels are
+// made here rather than by glGenerateMipmap: Mesa's software renderer builds that from blits
+// whose shaders it compiles on first use, which cost a tenth of a second at start-up.
 GLuint MakeTexture(const RgbaImage& image) {
   const size_t row_bytes = static_cast<size_t>(image.width) * 4;
-  std::vector<uint8_t> rows(image.pixels.size());
+  std::vector<uint8_t> texels(image.pixels.size());
   for (int y = 0; y < image.height; ++y) {
     std::copy_n(&image.pixels[static_cast<size_t>(image.height - 1 - y) * row_bytes], row_bytes,
-                &rows[static_cast<size_t>(y) * row_bytes]);
+                &texels[static_cast<size_t>(y) * row_bytes]);
   }
   GLuint name = 0;
   glGenTextures(1, &name);
   glBindTexture(GL_TEXTURE_2D, name);
   glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               rows.data());
-  glGenerateMipmap(GL_TEXTURE_2D);
+  int width = image.width, height = image.height;
+  for (GLint level = 0;; ++level) {
+    glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 texels.data());
+    if (width == 1 && height == 1) break;
+    texels = HalfSize(texels, width, height);
+    width = std::max(1, width / 2);
+    height = std::max(1, height / 2);
+  }
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -111,11 +144,6 @@ GLuint GlAssets::Texture(TextureId id) {
   return gpu.name;
 }
 
-GLuint GlAssets::White() {
-  if (!white_) white_ = MakeTexture(RgbaImage(1, 1, Vec4(1.0f)));
-  return white_;
-}
-
 void GlAssets::Delete() {
   for (auto& [id, gpu] : meshes_on_gpu_) {
     glDeleteVertexArrays(1, &gpu.vertex_array);
@@ -124,14 +152,12 @@ void GlAssets::Delete() {
   }
   for (auto& [id, gpu] : textures_on_gpu_)
     glDeleteTextures(1, &gpu.name);
-  if (white_) glDeleteTextures(1, &white_);
   Forget();
 }
 
 void GlAssets::Forget() {
   meshes_on_gpu_.clear();
   textures_on_gpu_.clear();
-  white_ = 0;
 }
 
 }  // namespace sw

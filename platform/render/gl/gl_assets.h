@@ -42,8 +42,6 @@ class GlAssets {
 
   const GpuMesh& Mesh(MeshId id);
   GLuint Texture(TextureId id);
-  // One white texel, bound where a draw samples no texture.
-  GLuint White();
 
   void Delete();
   void Forget();
@@ -60,7 +58,6 @@ class GlAssets {
   TextureLibrary* textures_;
   std::unordered_map<MeshId, GpuMesh> meshes_on_gpu_;
   std::unordered_map<TextureId, GpuTexture> textures_on_gpu_;
-  GLuint white_ = 0;
 };
 
 }  // namespace sw

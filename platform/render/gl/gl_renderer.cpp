@@ -1,5 +1,7 @@
 #include "platform/render/gl/gl_renderer.h"
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -59,9 +61,11 @@ struct GlRenderer::Gpu {
   };
 
   void Delete() {
-    mesh.Delete();
+    for (GlProgram& program : mesh)
+      program.Delete();
     sky.Delete();
-    ui.Delete();
+    for (GlProgram& program : ui)
+      program.Delete();
     assets.Delete();
     glDeleteBuffers(1, &gl.instance_buffer);
     glDeleteVertexArrays(1, &gl.sky_vertex_array);
@@ -75,17 +79,32 @@ struct GlRenderer::Gpu {
   }
 
   void Forget() {
-    mesh.Forget();
+    for (GlProgram& program : mesh)
+      program.Forget();
     sky.Forget();
-    ui.Forget();
+    for (GlProgram& program : ui)
+      program.Forget();
+    ui_failed = {};
     assets.Forget();
     gl = {};
     built = false;
   }
 
   // Directions on a unit sphere; 24 rings keep the gradient smooth when coloured per vertex.
+  // Below the horizon the sky fades to the fog colour within a few degrees; the triangles wholly
+  // below that are left out (the frame is cleared to the fog colour), which spares the software
+  // rasteriser the lower half of the screen.
   void MakeSkyDome() {
-    const MeshData dome = SphereMesh(1.0f, 32, 24);
+    MeshData dome = SphereMesh(1.0f, 32, 24);
+    std::vector<uint32_t> kept;
+    for (size_t i = 0; i < dome.indices.size(); i += 3) {
+      const float top =
+          std::max({dome.positions[dome.indices[i]].y, dome.positions[dome.indices[i + 1]].y,
+                    dome.positions[dome.indices[i + 2]].y});
+      if (top > -shaders::kSkyFadeBelowHorizon)
+        kept.insert(kept.end(), &dome.indices[i], &dome.indices[i] + 3);
+    }
+    dome.indices = std::move(kept);
     glGenVertexArrays(1, &gl.sky_vertex_array);
     glGenBuffers(1, &gl.sky_vertex_buffer);
     glGenBuffers(1, &gl.sky_index_buffer);
@@ -130,9 +149,11 @@ struct GlRenderer::Gpu {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
 
-  GlProgram mesh;
+  std::array<GlProgram, shaders::kMeshVariantCount> mesh;  // by shaders::MeshVariant::Index()
   GlProgram sky;
-  GlProgram ui;
+  // Built when first drawn: most frames use a handful (shaders::UiProgramOf).
+  std::array<GlProgram, shaders::kUiProgramCount> ui;
+  std::array<bool, shaders::kUiProgramCount> ui_failed{};
   GlAssets assets;
   Objects gl;
   bool built = false;
@@ -174,14 +195,23 @@ bool GlRenderer::EnsureGpu() {
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   gl_version_ = version ? version : "";
   es_ = BuiltForGles() || gl_version_.rfind("OpenGL ES", 0) == 0;
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const std::string renderer_name = renderer ? renderer : "";
+  software_ = renderer_name.find("llvmpipe") != std::string::npos ||
+              renderer_name.find("softpipe") != std::string::npos;
   Gpu& g = *gpu_;
-  const bool ok =
-      g.mesh.Build("mesh", es_, shaders::kMeshVertex, shaders::kMeshFragment,
-                   {"a_position", "a_normal", "a_color", "a_uv", "a_model0", "a_model1", "a_model2",
-                    "a_tint", "a_emissive"}) &&
-      g.ui.Build("ui", es_, shaders::kUiVertex, shaders::UiFragment(),
-                 {"a_position", "a_local", "a_color", "a_params"}) &&
-      g.sky.Build("sky", es_, shaders::kSkyVertex, shaders::kSkyFragment, {"a_position"});
+  bool ok = true;
+  for (const bool textured : {false, true}) {
+    for (const bool point_lights : {false, true}) {
+      const shaders::MeshVariant variant{textured, point_lights};
+      ok = ok && g.mesh[variant.Index()].Build(
+                     "mesh " + std::to_string(variant.Index()), es_, shaders::MeshVertex(variant),
+                     shaders::MeshFragment(textured),
+                     {"a_position", "a_normal", "a_color", "a_uv", "a_model0", "a_model1",
+                      "a_model2", "a_tint", "a_emissive"});
+    }
+  }
+  ok = ok && g.sky.Build("sky", es_, shaders::SkyVertex(), shaders::kSkyFragment, {"a_position"});
   if (!ok) {
     LogError("GlRenderer: the shaders do not build on " + gl_version_ +
              "; frames are only cleared");
@@ -189,10 +219,11 @@ bool GlRenderer::EnsureGpu() {
     broken_ = true;
     return false;
   }
-  g.mesh.Use();
-  glUniform1i(g.mesh.Uniform("u_texture"), 0);
-  g.ui.Use();
-  glUniform1i(g.ui.Uniform("u_atlas"), 0);
+  for (const bool point_lights : {false, true}) {
+    GlProgram& textured = g.mesh[shaders::MeshVariant{true, point_lights}.Index()];
+    textured.Use();
+    glUniform1i(textured.Uniform("u_texture"), 0);
+  }
 
   glGenBuffers(1, &g.gl.instance_buffer);
   g.MakeSkyDome();
@@ -206,16 +237,16 @@ void GlRenderer::Draw(Engine& engine, glm::ivec2 framebuffer_px) {
   if (framebuffer_px.x <= 0 || framebuffer_px.y <= 0) return;
   const bool ready = EnsureGpu();
   Gpu& g = *gpu_;
-  const float aspect = static_cast<float>(framebuffer_px.x) / static_cast<float>(framebuffer_px.y);
-  g.collector.Collect(aspect, g.scene);
+  g.collector.Collect(framebuffer_px, g.scene);
 
   glViewport(0, 0, framebuffer_px.x, framebuffer_px.y);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
-  // With a camera the sky covers every pixel the scene leaves, so only depth needs clearing.
-  glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-  glClear(g.scene.has_camera && ready ? GL_DEPTH_BUFFER_BIT
-                                      : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // With a camera, what neither the scene nor the sky dome covers is below the horizon, where
+  // the sky has faded to the fog colour.
+  const Vec3 clear = g.scene.has_camera && ready ? g.scene.fog_color : Vec3(0.0f);
+  glClearColor(clear.r, clear.g, clear.b, 1.0f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (ready) {
     if (g.scene.has_camera) DrawScene();
     DrawUi(engine, framebuffer_px);
@@ -236,28 +267,18 @@ void GlRenderer::DrawScene() {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
 
-  g.mesh.Use();
   const Mat4 view_projection = s.projection * s.view;
-  glUniformMatrix4fv(g.mesh.Uniform("u_view_projection"), 1, GL_FALSE, &view_projection[0][0]);
-  SetVec3(g.mesh.Uniform("u_eye"), s.eye);
-  SetVec3(g.mesh.Uniform("u_sun_direction"), s.sun_direction);
-  SetVec3(g.mesh.Uniform("u_sun_color"), s.sun_color);
-  SetVec3(g.mesh.Uniform("u_ambient"), s.ambient);
-  SetVec3(g.mesh.Uniform("u_fog_color"), s.fog_color);
   const bool fog = s.fog_end_m > s.fog_start_m && s.fog_end_m > 0.0f;
-  glUniform2f(g.mesh.Uniform("u_fog"), s.fog_start_m,
-              fog ? 1.0f / (s.fog_end_m - s.fog_start_m) : 0.0f);
-  const auto point_count = static_cast<GLsizei>(s.point_lights.size());
-  glUniform1i(g.mesh.Uniform("u_point_count"), point_count);
-  if (point_count > 0) {
-    Vec4 positions[SceneList::kMaxPointLights];
-    Vec3 colors[SceneList::kMaxPointLights];
-    for (size_t i = 0; i < s.point_lights.size(); ++i) {
-      positions[i] = Vec4(s.point_lights[i].position, s.point_lights[i].range_m);
-      colors[i] = s.point_lights[i].color;
-    }
-    glUniform4fv(g.mesh.Uniform("u_point_lights"), point_count, &positions[0].x);
-    glUniform3fv(g.mesh.Uniform("u_point_colors"), point_count, &colors[0].x);
+  for (GlProgram& program : g.mesh) {
+    program.Use();
+    glUniformMatrix4fv(program.Uniform("u_view_projection"), 1, GL_FALSE, &view_projection[0][0]);
+    SetVec3(program.Uniform("u_eye"), s.eye);
+    SetVec3(program.Uniform("u_sun_direction"), s.sun_direction);
+    SetVec3(program.Uniform("u_sun_color"), s.sun_color);
+    SetVec3(program.Uniform("u_ambient"), s.ambient);
+    SetVec3(program.Uniform("u_fog_color"), s.fog_color);
+    glUniform2f(program.Uniform("u_fog"), s.fog_start_m,
+                fog ? 1.0f / (s.fog_end_m - s.fog_start_m) : 0.0f);
   }
   glBindBuffer(GL_ARRAY_BUFFER, g.gl.instance_buffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(s.instances.size() * sizeof(InstanceData)),
@@ -268,22 +289,33 @@ void GlRenderer::DrawScene() {
   glEnable(GL_BLEND);
   glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
   glDepthMask(GL_FALSE);
-  g.mesh.Use();
   DrawMeshes(true);
   glDepthMask(GL_TRUE);
 }
 
 void GlRenderer::DrawMeshes(bool blended) {
   Gpu& g = *gpu_;
-  const GLint textured = g.mesh.Uniform("u_textured");
   glActiveTexture(GL_TEXTURE0);
+  size_t unflushed_triangles = 0;
+  size_t in_use = shaders::kMeshVariantCount;
+  // Per program, the DrawBatch::lights its uniforms hold (-1: none yet).
+  std::array<int, shaders::kMeshVariantCount> lights_set;
+  lights_set.fill(-1);
   for (const DrawBatch& batch : g.scene.batches) {
     if (batch.blended != blended) continue;
     const GlAssets::GpuMesh& mesh = g.assets.Mesh(batch.mesh);
     if (mesh.index_count == 0) continue;
-    glBindTexture(GL_TEXTURE_2D,
-                  batch.texture ? g.assets.Texture(batch.texture) : g.assets.White());
-    glUniform1f(textured, batch.texture ? 1.0f : 0.0f);
+    const shaders::MeshVariant variant{batch.texture != kNoTexture, batch.lights != 0};
+    GlProgram& program = g.mesh[variant.Index()];
+    if (variant.Index() != in_use) {
+      program.Use();
+      in_use = variant.Index();
+    }
+    if (variant.point_lights && lights_set[in_use] != batch.lights) {
+      SetPointLights(program, batch.lights);
+      lights_set[in_use] = batch.lights;
+    }
+    if (variant.textured) glBindTexture(GL_TEXTURE_2D, g.assets.Texture(batch.texture));
     glBindVertexArray(mesh.vertex_array);
     glBindBuffer(GL_ARRAY_BUFFER, g.gl.instance_buffer);
     // No base-instance draws in ES 3.0: point the instance attributes at the batch's first one.
@@ -297,10 +329,36 @@ void GlRenderer::DrawMeshes(bool blended) {
                           Offset(base + offsetof(InstanceData, color)));
     glVertexAttribPointer(kAttributeEmissive, 4, GL_FLOAT, GL_FALSE, stride,
                           Offset(base + offsetof(InstanceData, emissive)));
-    glDrawElementsInstanced(GL_TRIANGLES, mesh.index_count, GL_UNSIGNED_INT, nullptr,
+    const GLsizei count =
+        batch.index_count > 0 ? static_cast<GLsizei>(batch.index_count) : mesh.index_count;
+    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
+                            Offset(batch.first_index * sizeof(uint32_t)),
                             static_cast<GLsizei>(batch.instance_count));
     ++stats_.draw_calls;
+    // A software renderer rasterises what it was given while this thread shades the vertices
+    // that follow: a frame then takes about the longer of the two, not their sum.
+    unflushed_triangles += static_cast<size_t>(count) / 3 * batch.instance_count;
+    if (software_ && unflushed_triangles >= kSoftwareFlushTriangles) {
+      glFlush();
+      unflushed_triangles = 0;
+    }
   }
+}
+
+void GlRenderer::SetPointLights(GlProgram& program, uint8_t lights) {
+  const std::vector<PointLightData>& all = gpu_->scene.point_lights;
+  Vec4 positions[SceneList::kMaxPointLights];
+  Vec3 colors[SceneList::kMaxPointLights];
+  GLsizei count = 0;
+  for (size_t i = 0; i < all.size(); ++i) {
+    if (!(lights & (1u << i))) continue;
+    positions[count] = Vec4(all[i].position, all[i].range_m);
+    colors[count] = all[i].color;
+    ++count;
+  }
+  glUniform1i(program.Uniform("u_point_count"), count);
+  glUniform4fv(program.Uniform("u_point_lights"), count, &positions[0].x);
+  glUniform3fv(program.Uniform("u_point_colors"), count, &colors[0].x);
 }
 
 void GlRenderer::DrawSky() {
@@ -342,11 +400,7 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size_px) {
                  GL_UNSIGNED_BYTE, atlas_->Pixels().data());
     g.gl.atlas_revision = atlas_->Revision();
   }
-  g.ui.Use();
-  glUniform2f(g.ui.Uniform("u_screen"), static_cast<float>(size_px.x),
-              static_cast<float>(size_px.y));
   const Vec2 atlas_size = atlas_ ? Vec2(atlas_->Width(), atlas_->Height()) : Vec2(1.0f);
-  glUniform2f(g.ui.Uniform("u_atlas_size"), atlas_size.x, atlas_size.y);
   glBindVertexArray(g.gl.ui_vertex_array);
   glBindBuffer(GL_ARRAY_BUFFER, g.gl.ui_vertex_buffer);
   glBufferData(GL_ARRAY_BUFFER,
@@ -355,14 +409,44 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size_px) {
   glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                static_cast<GLsizeiptr>(g.ui_batch.indices.size() * sizeof(uint32_t)),
                g.ui_batch.indices.data(), GL_STREAM_DRAW);
-  const GLint shape = g.ui.Uniform("u_shape");
-  for (const UiRun& run : g.ui_batch.runs) {
-    glUniform1i(shape, static_cast<GLint>(run.shape));
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(run.index_count), GL_UNSIGNED_INT,
-                   Offset(run.first_index * sizeof(uint32_t)));
+  const std::vector<UiRun>& runs = g.ui_batch.runs;
+  for (size_t i = 0; i < runs.size();) {
+    // Neighbouring runs of one program draw together (panels of different shapes do).
+    const int index = shaders::UiProgramOf(runs[i].shape);
+    const uint32_t first_index = runs[i].first_index;
+    uint32_t index_count = 0;
+    for (; i < runs.size() && shaders::UiProgramOf(runs[i].shape) == index; ++i)
+      index_count += runs[i].index_count;
+    GlProgram* program = UiProgram(index);
+    if (!program) continue;
+    program->Use();
+    glUniform2f(program->Uniform("u_screen"), static_cast<float>(size_px.x),
+                static_cast<float>(size_px.y));
+    glUniform2f(program->Uniform("u_atlas_size"), atlas_size.x, atlas_size.y);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(index_count), GL_UNSIGNED_INT,
+                   Offset(first_index * sizeof(uint32_t)));
     ++stats_.draw_calls;
   }
   glDisable(GL_BLEND);
+}
+
+GlProgram* GlRenderer::UiProgram(int index) {
+  Gpu& g = *gpu_;
+  const auto i = static_cast<size_t>(index);
+  GlProgram& program = g.ui[i];
+  if (program.Valid()) return &program;
+  if (g.ui_failed[i]) return nullptr;
+  const std::string name = "ui " + std::to_string(index);
+  if (!program.Build(name, es_, shaders::kUiVertex, shaders::UiFragment(index),
+                     {"a_position", "a_local", "a_color", "a_params"})) {
+    LogError("GlRenderer: " + name + " does not build on " + gl_version_ +
+             "; what it draws is left out");
+    g.ui_failed[i] = true;
+    return nullptr;
+  }
+  program.Use();
+  glUniform1i(program.Uniform("u_atlas"), 0);
+  return &program;
 }
 
 void GlRenderer::CountErrors() {

@@ -26,6 +26,7 @@ namespace sw {
 
 class Engine;
 class Font;
+class GlProgram;
 class GlyphAtlas;
 
 struct RenderStats {
@@ -65,8 +66,12 @@ class GlRenderer {
   bool EnsureGpu();
   void DrawScene();
   void DrawMeshes(bool blended);
+  // The point lights of DrawBatch::lights into the uniforms of `program` (in use).
+  void SetPointLights(GlProgram& program, uint8_t lights);
   void DrawSky();
   void DrawUi(Engine& engine, glm::ivec2 size_px);
+  // Built on first use; nullptr when it does not build (logged once).
+  GlProgram* UiProgram(int index);
   void CountErrors();
 
   std::unique_ptr<Font> font_;
@@ -74,6 +79,12 @@ class GlRenderer {
   std::unique_ptr<Gpu> gpu_;
   std::string gl_version_;
   bool es_ = false;
+  // Mesa's software renderer: it starts on queued work only at a flush. (Tiling GPUs would
+  // store and reload their tiles at a flush, so only it gets them mid-frame.) Measured in
+  // level_render_bench: a flush every 8,000 triangles left the frame about a tenth slower, and
+  // below 1,500 nothing more is gained.
+  bool software_ = false;
+  static constexpr size_t kSoftwareFlushTriangles = 2000;
   bool broken_ = false;  // a program failed to build; logged once, frames are only cleared
   bool error_logged_ = false;
   RenderStats stats_;

@@ -4,8 +4,13 @@
 
 namespace sw::shaders {
 
+namespace {
+
 // Lighting and fog per vertex: a software renderer pays per pixel, and our models are low-poly.
-const char* const kMeshVertex = R"(
+// Every output the fragment shader reads costs Mesa's software renderer work for each triangle
+// and each pixel, so untextured meshes hand on one colour. The point lights' loop costs it a
+// good part of the shader even when it runs no turn, so meshes no light reaches go without.
+const char* const kMeshVertexBody = R"(
 in vec3 a_position;
 in vec3 a_normal;
 in vec4 a_color;
@@ -22,14 +27,20 @@ uniform vec3 u_sun_color;
 uniform vec3 u_ambient;
 uniform vec2 u_fog;  // start in metres, 1 / (end - start); 0 without fog
 uniform vec3 u_fog_color;
+#ifdef POINT_LIGHTS
 uniform int u_point_count;
 uniform vec4 u_point_lights[8];  // position, range
 uniform vec3 u_point_colors[8];
+#endif
+#ifdef TEXTURED
 // What the fragment shader needs is texel * v_scale + v_offset: the lit, fogged colour folded
 // into two terms per vertex.
 out vec4 v_scale;   // lit colour times what the fog leaves; alpha
 out vec3 v_offset;  // emission times what the fog leaves, plus the fog
 out vec2 v_uv;
+#else
+out vec4 v_color;
+#endif
 void main() {
   vec4 p = vec4(a_position, 1.0);
   vec3 world = vec3(dot(a_model0, p), dot(a_model1, p), dot(a_model2, p));
@@ -41,37 +52,49 @@ void main() {
   n = normalize(vec3(dot(a_model0.xyz, n), dot(a_model1.xyz, n), dot(a_model2.xyz, n)));
   // Ambient a little brighter on faces turned to the sky.
   vec3 light = u_ambient * (0.8 + 0.2 * n.y) + u_sun_color * max(dot(n, u_sun_direction), 0.0);
+#ifdef POINT_LIGHTS
   for (int i = 0; i < u_point_count; ++i) {
     vec3 to_light = u_point_lights[i].xyz - world;
     float d = length(to_light);
     float falloff = clamp(1.0 - d / u_point_lights[i].w, 0.0, 1.0);
     light += u_point_colors[i] * (falloff * falloff) * max(dot(n, to_light / max(d, 1e-4)), 0.0);
   }
+#endif
   float fog = clamp((length(world - u_eye) - u_fog.x) * u_fog.y, 0.0, 1.0);
   vec4 color = a_color * a_tint;
+#ifdef TEXTURED
   v_scale = vec4(color.rgb * light * (1.0 - fog), color.a);
   v_offset = a_emissive.rgb * (1.0 - fog) + u_fog_color * fog;
   v_uv = a_uv;
+#else
+  v_color = vec4((color.rgb * light + a_emissive.rgb) * (1.0 - fog) + u_fog_color * fog, color.a);
+#endif
   gl_Position = u_view_projection * vec4(world, 1.0);
 }
 )";
 
-const char* const kMeshFragment = R"(
+const char* const kMeshTexturedFragment = R"(
 in vec4 v_scale;
 in vec3 v_offset;
 in vec2 v_uv;
 uniform sampler2D u_texture;
-uniform float u_textured;
 out vec4 o_color;
 void main() {
-  vec4 texel = vec4(1.0);
-  if (u_textured > 0.5) texel = texture(u_texture, v_uv);
+  vec4 texel = texture(u_texture, v_uv);
   o_color = vec4(texel.rgb * v_scale.rgb + v_offset, texel.a * v_scale.a);
 }
 )";
 
+const char* const kMeshPlainFragment = R"(
+in vec4 v_color;
+out vec4 o_color;
+void main() {
+  o_color = v_color;
+}
+)";
+
 // A dome of directions around the camera, coloured per vertex, drawn at the far plane.
-const char* const kSkyVertex = R"(
+const char* const kSkyVertexBody = R"(
 in vec3 a_position;  // a unit direction
 uniform mat4 u_sky_view_projection;  // the camera's rotation only
 uniform vec3 u_sky_top;
@@ -83,13 +106,28 @@ out vec3 v_color;
 void main() {
   float up = a_position.y;
   vec3 sky = up >= 0.0 ? mix(u_sky_horizon, u_sky_top, sqrt(up))
-                       : mix(u_sky_horizon, u_fog_color, clamp(-up * 10.0, 0.0, 1.0));
+                       : mix(u_sky_horizon, u_fog_color, clamp(-up / SKY_FADE, 0.0, 1.0));
   float sun = max(dot(a_position, u_sun_direction), 0.0);
   v_color = sky + u_sun_color * (0.25 * pow(sun, 24.0));
   vec4 clip = u_sky_view_projection * vec4(a_position, 1.0);
   gl_Position = vec4(clip.xy, clip.w * 0.99999, clip.w);
 }
 )";
+
+}  // namespace
+
+std::string MeshVertex(MeshVariant variant) {
+  return std::string(variant.textured ? "#define TEXTURED 1\n" : "") +
+         (variant.point_lights ? "#define POINT_LIGHTS 1\n" : "") + kMeshVertexBody;
+}
+
+const char* MeshFragment(bool textured) {
+  return textured ? kMeshTexturedFragment : kMeshPlainFragment;
+}
+
+std::string SkyVertex() {
+  return "const float SKY_FADE = " + std::to_string(kSkyFadeBelowHorizon) + ";\n" + kSkyVertexBody;
+}
 
 const char* const kSkyFragment = R"(
 in vec3 v_color;
@@ -99,6 +137,8 @@ void main() {
 }
 )";
 
+// A quad's colour and parameters are the same at its four corners: flat, they cost the software
+// rasteriser nothing per pixel.
 const char* const kUiVertex = R"(
 in vec2 a_position;
 in vec2 a_local;
@@ -106,8 +146,8 @@ in vec4 a_color;
 in vec4 a_params;
 uniform vec2 u_screen;
 out vec2 v_local;
-out vec4 v_color;
-out vec4 v_params;
+flat out vec4 v_color;
+flat out vec4 v_params;
 void main() {
   v_local = a_local;
   v_color = a_color;
@@ -118,13 +158,14 @@ void main() {
 
 namespace {
 
-// Distances are negative inside. Icons are drawn in a box from -1 to 1, y up. The shape is a
-// uniform, one per run of quads: a software renderer runs every side of a per-pixel branch.
+// Distances are negative inside. Icons are drawn in a box from -1 to 1, y up. kShape is a
+// constant: one program for glyphs, one per icon, and one for every panel shape (which reads its
+// shape from v_params.w). Mesa's software renderer runs both sides of a branch on a uniform for
+// every pixel, so one program for all made a pixel of a plain panel pay for sixteen icons.
 const char* const kUiFragmentBody = R"(
 in vec2 v_local;
-in vec4 v_color;
-in vec4 v_params;
-uniform int u_shape;
+flat in vec4 v_color;
+flat in vec4 v_params;
 uniform sampler2D u_atlas;
 uniform vec2 u_atlas_size;
 out vec4 o_color;
@@ -264,43 +305,71 @@ float Icon(int shape, vec2 p) {
   if (shape == SHAPE_ICON_CLOSE) {
     return min(Segment(p, vec2(-0.6, -0.6), vec2(0.6, 0.6), 0.13), Segment(p, vec2(-0.6, 0.6), vec2(0.6, -0.6), 0.13));
   }
-  // SHAPE_ICON_CHECK
-  return min(Segment(p, vec2(-0.65, 0.0), vec2(-0.2, -0.45), 0.13), Segment(p, vec2(-0.2, -0.45), vec2(0.7, 0.5), 0.13));
+  if (shape == SHAPE_ICON_CHECK) {
+    return min(Segment(p, vec2(-0.65, 0.0), vec2(-0.2, -0.45), 0.13), Segment(p, vec2(-0.2, -0.45), vec2(0.7, 0.5), 0.13));
+  }
+  if (shape == SHAPE_ICON_HOME) {
+    float roof = Triangle(p, vec2(-0.85, 0.05), vec2(0.0, 0.8), vec2(0.85, 0.05));
+    float house = min(roof, Box(p - vec2(0.0, -0.35), vec2(0.58, 0.42)));
+    return max(house, -Box(p - vec2(0.0, -0.5), vec2(0.16, 0.28)));
+  }
+  if (shape == SHAPE_ICON_RETRY) {
+    // Three quarters of a ring, open at the top right, with its arrowhead there.
+    float ring = abs(length(p) - 0.58) - 0.11;
+    ring = max(ring, min(p.x, p.y));
+    return min(ring, Triangle(p, vec2(-0.05, 0.9), vec2(0.3, 0.58), vec2(-0.05, 0.26)));
+  }
+  if (shape == SHAPE_ICON_MORE_GAMES) {
+    vec2 q = abs(p) - vec2(0.42);
+    return RoundBox(q, vec2(0.3), 0.1);
+  }
+  // SHAPE_ICON_LEVEL_FAILED
+  float cross = min(Segment(p, vec2(-0.4, -0.4), vec2(0.4, 0.4), 0.12), Segment(p, vec2(-0.4, 0.4), vec2(0.4, -0.4), 0.12));
+  return min(abs(length(p) - 0.82) - 0.1, cross);
 }
 
 void main() {
   vec4 color = v_color;
-  float coverage = 1.0;
+  float coverage;
   vec2 half_size = v_params.xy;
-  float radius = min(v_params.z, min(half_size.x, half_size.y));
-  if (u_shape == SHAPE_GLYPH) {
+  float unit = min(half_size.x, half_size.y);
+  if (kShape == SHAPE_GLYPH) {
     float field = textureLod(u_atlas, v_local / u_atlas_size, 0.0).r * 255.0 - 128.0;
     coverage = clamp(field * v_params.x + 0.5, 0.0, 1.0);
-  } else if (u_shape == SHAPE_ROUNDED || u_shape == SHAPE_BUTTON) {
-    coverage = clamp(0.5 - RoundBox(v_local, half_size, radius), 0.0, 1.0);
-    if (u_shape == SHAPE_BUTTON) color.rgb *= 0.9 + 0.16 * clamp(v_local.y / half_size.y, -1.0, 1.0);
-  } else if (u_shape == SHAPE_OUTLINE) {
-    float width = max(2.0, 0.08 * radius);
-    coverage = clamp(0.5 - (abs(RoundBox(v_local, half_size - vec2(width * 0.5), max(radius - width * 0.5, 0.0))) - width * 0.5), 0.0, 1.0);
-  } else if (u_shape == SHAPE_CIRCLE) {
-    coverage = clamp(0.5 - Circle(v_local, min(half_size.x, half_size.y)), 0.0, 1.0);
-  } else if (u_shape == SHAPE_CAPSULE || u_shape == SHAPE_HANDLE) {
-    float end_radius = min(half_size.x, half_size.y);
-    float d = RoundBox(v_local, half_size, end_radius);
-    coverage = clamp(0.5 - d, 0.0, 1.0);
-    if (u_shape == SHAPE_HANDLE) color.rgb *= d > -0.18 * end_radius ? 0.72 : 1.0;
-  } else if (u_shape >= SHAPE_ICON_CAMERA) {
-    float unit = min(half_size.x, half_size.y);
-    coverage = clamp(0.5 - Icon(u_shape, v_local / unit) * unit, 0.0, 1.0);
+  } else if (kShape >= SHAPE_ICON_CAMERA) {
+    coverage = clamp(0.5 - Icon(kShape, v_local / unit) * unit, 0.0, 1.0);
+  } else {
+    // Every panel is one rounded box, its shape in v_params.w: selects, not branches.
+    int shape = int(v_params.w + 0.5);
+    bool round_ends = shape == SHAPE_CIRCLE || shape == SHAPE_CAPSULE || shape == SHAPE_HANDLE;
+    float radius = round_ends ? unit : min(v_params.z, unit);
+    vec2 box = shape == SHAPE_CIRCLE ? vec2(unit) : half_size;
+    float inset = shape == SHAPE_OUTLINE ? 0.5 * max(2.0, 0.08 * radius) : 0.0;
+    float d = RoundBox(v_local, box - vec2(inset), max(radius - inset, 0.0));
+    d = shape == SHAPE_OUTLINE ? abs(d) - inset : d;
+    coverage = shape == SHAPE_RECT ? 1.0 : clamp(0.5 - d, 0.0, 1.0);
+    float shade = shape == SHAPE_BUTTON ? 0.9 + 0.16 * clamp(v_local.y / half_size.y, -1.0, 1.0) : 1.0;
+    shade *= shape == SHAPE_HANDLE && d > -0.18 * unit ? 0.72 : 1.0;
+    color.rgb *= shade;
   }
+  // Mesa's software renderer skips the blend of a block whose pixels are all discarded: most of
+  // an icon's quad.
+  if (coverage <= 0.0) discard;
   o_color = vec4(color.rgb, color.a * coverage);
 }
 )";
 
 }  // namespace
 
-std::string UiFragment() {
-  return UiShapeGlslConstants() + kUiFragmentBody;
+int UiProgramOf(UiShape shape) {
+  if (shape < UiShape::kGlyph) return 0;
+  return static_cast<int>(shape) - static_cast<int>(UiShape::kGlyph) + 1;
+}
+
+std::string UiFragment(int program) {
+  const int shape = program == 0 ? 0 : program - 1 + static_cast<int>(UiShape::kGlyph);
+  return UiShapeGlslConstants() + "const int kShape = " + std::to_string(shape) + ";\n" +
+         kUiFragmentBody;
 }
 
 }  // namespace sw::shaders

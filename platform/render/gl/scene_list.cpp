@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include <glm/gtc/matrix_access.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -34,6 +35,17 @@ bool SphereInFrustum(const Planes& planes, Vec3 centre, float radius) {
   return true;
 }
 
+// The point lights whose range reaches into the sphere, as DrawBatch::lights.
+uint8_t LightsReaching(const std::vector<PointLightData>& lights, Vec3 centre, float radius) {
+  uint8_t mask = 0;
+  for (size_t i = 0; i < lights.size(); ++i) {
+    const float reach = lights[i].range_m + radius;
+    const Vec3 d = lights[i].position - centre;
+    if (glm::dot(d, d) < reach * reach) mask = static_cast<uint8_t>(mask | (1u << i));
+  }
+  return mask;
+}
+
 float MaxScale(const Mat4& m) {
   return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
                              glm::dot(Vec3(m[2]), Vec3(m[2]))}));
@@ -41,11 +53,11 @@ float MaxScale(const Mat4& m) {
 
 }  // namespace
 
-void SceneCollector::Collect(float aspect, SceneList& out) {
-  Collect(Camera::Main(), aspect, out);
+void SceneCollector::Collect(glm::ivec2 viewport_px, SceneList& out) {
+  Collect(Camera::Main(), viewport_px, out);
 }
 
-void SceneCollector::Collect(const Camera* camera, float aspect, SceneList& out) {
+void SceneCollector::Collect(const Camera* camera, glm::ivec2 viewport_px, SceneList& out) {
   out.instances.clear();
   out.batches.clear();
   out.point_lights.clear();
@@ -68,8 +80,15 @@ void SceneCollector::Collect(const Camera* camera, float aspect, SceneList& out)
     out.sun_color = Vec3(0.0f);
   }
 
-  out.has_camera = camera != nullptr && aspect > 0.0f;
+  out.has_camera = camera != nullptr && viewport_px.x > 0 && viewport_px.y > 0;
   if (!out.has_camera) return;
+  const float aspect = static_cast<float>(viewport_px.x) / static_cast<float>(viewport_px.y);
+  // A sphere of radius r at distance d covers r / d times this many pixels (perspective; no
+  // culling by size for an orthographic camera).
+  const float px_per_radian = camera->GetProjection() == Projection::kPerspective
+                                  ? 0.5f * static_cast<float>(viewport_px.y) /
+                                        std::tan(0.5f * glm::radians(camera->FieldOfView()))
+                                  : 0.0f;
   out.view = camera->ViewMatrix();
   out.projection = camera->ProjectionMatrix(aspect);
   out.eye = camera->Object().Position();
@@ -110,8 +129,11 @@ void SceneCollector::Collect(const Camera* camera, float aspect, SceneList& out)
     const Mat4& world = object.WorldMatrix();
     const Vec4 sphere = meshes_->BoundingSphere(mesh);
     const Vec3 centre = Vec3(world * Vec4(Vec3(sphere), 1.0f));
-    const float radius = sphere.w * MaxScale(world);
-    if (glm::distance(centre, out.eye) - radius > camera->CullDistance(object.Layer())) {
+    const float scale = MaxScale(world);
+    const float radius = sphere.w * scale;
+    const float reach = camera->CullDistance(object.Layer());
+    const float distance_m = glm::distance(centre, out.eye) - radius;  // to its nearest point
+    if (distance_m > reach) {
       ++out.stats.culled_by_distance;
       continue;
     }
@@ -119,28 +141,92 @@ void SceneCollector::Collect(const Camera* camera, float aspect, SceneList& out)
       ++out.stats.culled_by_frustum;
       continue;
     }
+    if (radius * px_per_radian < kMinRadius_px * glm::distance(centre, out.eye) &&
+        px_per_radian > 0.0f) {
+      ++out.stats.culled_by_size;
+      continue;
+    }
+    MeshId drawn = mesh;
+    if (!renderer->FarMesh().empty() && distance_m > renderer->FarDistance()) {
+      drawn = renderer->ResolveFarMesh(*meshes_);
+      if (drawn == kNoMesh) {
+        Warn(missing_meshes_, renderer->FarMesh(), "far mesh");
+        drawn = mesh;
+      }
+    }
     const Material& material = renderer->GetMaterial();
     TextureId texture = kNoTexture;
     if (!material.texture.empty()) {
       texture = textures_->Find(material.texture);
       if (texture == kNoTexture) Warn(missing_textures_, material.texture, "texture");
     }
-    Visible v{(static_cast<uint64_t>(mesh) << 32) | texture,
+    Visible v{(static_cast<uint64_t>(drawn) << 32) | texture,
+              0,
+              0,
+              static_cast<uint32_t>(meshes_->Data(drawn).VertexCount()),
               glm::dot(centre - out.eye, forward),
               radius,
               material.color.a < 1.0f,
+              0,
               {}};
     for (int row = 0; row < 3; ++row)
       v.instance.model_rows[row] = glm::row(world, row);
     v.instance.color = material.color;
     v.instance.emissive = material.emissive;
-    visible_.push_back(v);
+    const std::vector<MeshCluster>& clusters = meshes_->Clusters(drawn);
+    if (clusters.empty()) {
+      ++out.stats.drawn;
+      v.lights = LightsReaching(out.point_lights, centre, radius);
+      visible_.push_back(v);
+      continue;
+    }
+    // One entry per run of neighbouring clusters in view and in reach.
+    Visible run = v;
+    run.index_count = 0;
+    size_t runs = 0;
+    int beyond_reach = 0;
+    const auto flush = [&] {
+      if (run.index_count > 0) {
+        visible_.push_back(run);
+        ++runs;
+      }
+      run.index_count = 0;
+    };
+    for (const MeshCluster& cluster : clusters) {
+      const Vec3 cluster_centre = Vec3(world * Vec4(Vec3(cluster.sphere), 1.0f));
+      const float cluster_radius = cluster.sphere.w * scale;
+      const bool too_far = glm::distance(cluster_centre, out.eye) - cluster_radius > reach;
+      if (too_far || !SphereInFrustum(planes, cluster_centre, cluster_radius)) {
+        ++out.stats.clusters_culled;
+        beyond_reach += too_far ? 1 : 0;
+        flush();
+        continue;
+      }
+      if (run.index_count == 0) {
+        run.first_index = cluster.first_index;
+        run.vertex_count = 0;
+        run.radius_m = 0.0f;
+        run.lights = 0;
+      }
+      run.lights |= LightsReaching(out.point_lights, cluster_centre, cluster_radius);
+      run.index_count += cluster.index_count;
+      run.vertex_count += cluster.vertex_count;
+      run.radius_m = std::max(run.radius_m, cluster_radius);
+    }
+    flush();
+    if (runs > 0) {
+      ++out.stats.drawn;
+    } else if (beyond_reach == static_cast<int>(clusters.size())) {
+      ++out.stats.culled_by_distance;
+    } else {
+      ++out.stats.culled_by_frustum;
+    }
   }
 
   std::sort(visible_.begin(), visible_.end(), [](const Visible& a, const Visible& b) {
     if (a.blended != b.blended) return !a.blended;
     if (a.blended) return a.depth_m > b.depth_m;
-    return a.key < b.key;
+    return a.key != b.key ? a.key < b.key : a.first_index < b.first_index;
   });
   out.instances.reserve(visible_.size());
   std::vector<float> batch_radius;
@@ -148,20 +234,21 @@ void SceneCollector::Collect(const Camera* camera, float aspect, SceneList& out)
     const auto mesh = static_cast<MeshId>(v.key >> 32);
     const auto texture = static_cast<TextureId>(v.key & 0xffffffffu);
     DrawBatch* last = out.batches.empty() ? nullptr : &out.batches.back();
-    if (!last || last->mesh != mesh || last->texture != texture || last->blended != v.blended) {
-      out.batches.push_back(
-          {mesh, texture, v.blended, static_cast<uint32_t>(out.instances.size()), 0});
+    if (!last || last->mesh != mesh || last->texture != texture || last->blended != v.blended ||
+        last->first_index != v.first_index || last->index_count != v.index_count) {
+      out.batches.push_back({mesh, texture, v.blended, static_cast<uint32_t>(out.instances.size()),
+                             0, v.first_index, v.index_count});
       batch_radius.push_back(0.0f);
       last = &out.batches.back();
     }
     ++last->instance_count;
+    last->lights |= v.lights;
     batch_radius.back() = std::max(batch_radius.back(), v.radius_m);
     out.instances.push_back(v.instance);
-    const MeshData& data = meshes_->Data(mesh);
-    out.stats.vertices += data.VertexCount();
-    out.stats.triangles += data.TriangleCount();
+    out.stats.vertices += v.vertex_count;
+    out.stats.triangles +=
+        v.index_count > 0 ? v.index_count / 3 : meshes_->Data(mesh).TriangleCount();
   }
-  out.stats.drawn = static_cast<int>(out.instances.size());
   // Small things first and the ground last: pixels they cover then fail the depth test before
   // they are shaded.
   std::vector<size_t> order(out.batches.size());
@@ -181,9 +268,12 @@ void SceneCollector::Collect(const Camera* camera, float aspect, SceneList& out)
 void SceneCollector::Warn(std::unordered_set<std::string>& logged, const std::string& name,
                           const char* what) {
   if (logged.insert(name).second) {
+    const std::string_view kind = what;
     LogWarning(std::string("Renderer: no ") + what + " named \"" + name +
                "\"; its renderers draw " +
-               (std::string_view(what) == "mesh" ? "nothing" : "untextured"));
+               (kind == "mesh"       ? "nothing"
+                : kind == "far mesh" ? "their mesh at every distance"
+                                     : "untextured"));
   }
 }
 

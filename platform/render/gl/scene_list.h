@@ -1,11 +1,14 @@
 #pragma once
 // What the 3D pass draws this frame, worked out on the CPU without GL: the main camera's
 // matrices, the sun, the nearest point lights, the environment, and every enabled MeshRenderer
-// that survives culling (by its layer's cull distance and by the view frustum, on the mesh's
-// bounding sphere) as per-instance data grouped into draw batches. Opaque batches hold every
-// instance of one mesh and texture (one instanced draw each), those of small meshes first so
-// that big ones (the ground) lose their hidden pixels to the depth test; blended ones (colour
-// alpha < 1) follow, far to near, merged only where neighbours share mesh and texture.
+// that survives culling (by its layer's cull distance, by the view frustum and by its size on
+// screen, on the mesh's bounding sphere, then on each of its clusters: MeshLibrary; beyond its
+// far distance the renderer's far mesh stands in) as per-instance data grouped into
+// draw batches. Opaque batches hold every instance of one mesh and texture (one instanced draw
+// each), or one run of neighbouring clusters of one instance, those of small meshes and
+// clusters first so that big ones (the ground) lose their hidden pixels to the depth test;
+// blended ones (colour alpha < 1) follow, far to near, merged only where neighbours share mesh,
+// texture and clusters.
 
 #include <cstdint>
 #include <string>
@@ -34,6 +37,12 @@ struct DrawBatch {
   bool blended = false;
   uint32_t first_instance = 0;
   uint32_t instance_count = 0;
+  // The mesh's indices drawn; a count of 0 draws them all.
+  uint32_t first_index = 0;
+  uint32_t index_count = 0;
+  // Bit i: SceneList::point_lights[i] reaches one of the instances (the others are left out of
+  // its lighting, which every vertex pays for).
+  uint8_t lights = 0;
 };
 
 struct PointLightData {
@@ -47,12 +56,14 @@ struct SceneStats {
   int drawn = 0;
   int culled_by_distance = 0;
   int culled_by_frustum = 0;
-  size_t vertices = 0;  // submitted: instances times their mesh's vertices
+  int culled_by_size = 0;   // smaller than SceneCollector::kMinRadius_px
+  int clusters_culled = 0;  // of drawn renderers' meshes, by distance or frustum
+  size_t vertices = 0;      // submitted: instances times the vertices of what they draw
   size_t triangles = 0;
 };
 
 struct SceneList {
-  static constexpr int kMaxPointLights = 8;
+  static constexpr int kMaxPointLights = 8;  // fits DrawBatch::lights
 
   bool has_camera = false;
   Mat4 view{1.0f};
@@ -82,16 +93,25 @@ class SceneCollector {
   SceneCollector(const MeshLibrary& meshes, const TextureLibrary& textures)
       : meshes_(&meshes), textures_(&textures) {}
 
-  // Through Camera::Main(); without a camera only the environment is filled in.
-  void Collect(float aspect, SceneList& out);
-  void Collect(const Camera* camera, float aspect, SceneList& out);
+  // Objects smaller than this on screen (the radius of their bounding sphere, in pixels) are
+  // not drawn: they would cover a pixel now and then, and cost their vertices every frame.
+  static constexpr float kMinRadius_px = 0.5f;
+
+  // What `camera` (else Camera::Main()) sees on a viewport `viewport_px` in size; without a
+  // camera only the environment is filled in.
+  void Collect(glm::ivec2 viewport_px, SceneList& out);
+  void Collect(const Camera* camera, glm::ivec2 viewport_px, SceneList& out);
 
  private:
   struct Visible {
-    uint64_t key;    // mesh and texture, the sort order of opaque instances
+    uint64_t key;  // mesh and texture, the sort order of opaque instances
+    uint32_t first_index;
+    uint32_t index_count;  // 0: the whole mesh
+    uint32_t vertex_count;
     float depth_m;   // blended instances sort by it
     float radius_m;  // opaque batches draw smallest first
     bool blended;
+    uint8_t lights;
     InstanceData instance;
   };
   void Warn(std::unordered_set<std::string>& logged, const std::string& name, const char* what);

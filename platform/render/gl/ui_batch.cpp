@@ -51,6 +51,10 @@ constexpr std::array kShapes{
     SpriteEntry{"icon_arrow_right", "ICON_ARROW_RIGHT", UiShape::kIconArrowRight},
     SpriteEntry{"icon_close", "ICON_CLOSE", UiShape::kIconClose},
     SpriteEntry{"icon_check", "ICON_CHECK", UiShape::kIconCheck},
+    SpriteEntry{"icon_home", "ICON_HOME", UiShape::kIconHome},
+    SpriteEntry{"icon_retry", "ICON_RETRY", UiShape::kIconRetry},
+    SpriteEntry{"icon_more_games", "ICON_MORE_GAMES", UiShape::kIconMoreGames},
+    SpriteEntry{"icon_level_failed", "ICON_LEVEL_FAILED", UiShape::kIconLevelFailed},
 };
 
 // The top-most element under a pixel that takes touches, as a tap finds it.
@@ -149,7 +153,8 @@ void UiBatchBuilder::Build(Engine& engine, UiBatch& out) {
       }
       const Canvas* canvas = image->GetCanvas();
       const float radius_px = kCornerRadius * (canvas ? canvas->ScaleFactor() : 1.0f);
-      AddQuad(out, rect, -half, half, color, Vec4(half, radius_px, 0.0f), *shape);
+      AddQuad(out, rect, -half, half, color,
+              Vec4(half, radius_px, static_cast<float>(static_cast<int>(*shape))), *shape);
     }
     if (!atlas_) continue;
     for (const Text* text : object.GetComponents<Text>()) {

@@ -9,7 +9,8 @@
 // "rounded_outline", "circle", "slider_track" (a capsule), "slider_handle" (a capsule with a
 // rim), and the icons "icon_camera", "icon_horn", "icon_light", "icon_pause", "icon_play",
 // "icon_sound_on", "icon_sound_off", "icon_brake", "icon_reverse", "icon_star", "icon_coin",
-// "icon_lock", "icon_arrow_left", "icon_arrow_right", "icon_close", "icon_check". Icons keep
+// "icon_lock", "icon_arrow_left", "icon_arrow_right", "icon_close", "icon_check", "icon_home",
+// "icon_retry", "icon_more_games", "icon_level_failed". Icons keep
 // their aspect, centred in the rect. An unknown sprite draws as a rectangle (logged once).
 //
 // Controls tint what they hold, as a pressed or greyed-out control looks: a button held by a
@@ -56,7 +57,12 @@ enum class UiShape : int {
   kIconArrowRight,
   kIconClose,
   kIconCheck,
+  kIconHome,
+  kIconRetry,
+  kIconMoreGames,
+  kIconLevelFailed,
 };
+inline constexpr int kUiShapeCount = static_cast<int>(UiShape::kIconLevelFailed) + 1;
 
 // The shape a sprite name draws, or nullopt for an unknown name.
 std::optional<UiShape> ShapeForSprite(std::string_view sprite);
@@ -67,7 +73,8 @@ struct UiVertex {
   Vec2 position;  // pixels, origin bottom left
   Vec2 local;     // shapes: pixels from the rect's centre; glyphs: atlas texels
   uint8_t color[4];
-  Vec4 params;  // shapes: half size, corner radius (pixels); glyphs: pixels per field step
+  // Shapes: half size, corner radius (pixels), the shape; glyphs: pixels per field step.
+  Vec4 params;
 };
 
 // Neighbouring quads of one shape, drawn together.

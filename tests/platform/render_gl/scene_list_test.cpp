@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+#include <string>
+#include <vector>
+
 #include <glm/gtc/matrix_access.hpp>
 
 #include "platform/core/log.h"
@@ -15,7 +20,42 @@
 namespace sw::test {
 namespace {
 
-constexpr float kAspect = 16.0f / 9.0f;
+constexpr glm::ivec2 kViewport_px{1280, 720};
+
+// Strips 4 m wide along z, 2 m squares, at x 0 to 4 of their own space and, with `second_x_m`,
+// again beside that: a stretch of track as the library splits it.
+MeshData Strips(float length_m, float second_x_m = 0.0f) {
+  const MeshData strip = GridMesh({4.0f, length_m}, {2, static_cast<int>(length_m / 2.0f)});
+  MeshData mesh;
+  mesh.Append(strip, Placement({2.0f, 0.0f, 0.0f}));
+  if (second_x_m != 0.0f) mesh.Append(strip, Placement({second_x_m + 2.0f, 0.0f, 0.0f}));
+  return mesh;
+}
+
+std::vector<DrawBatch> BatchesOf(const SceneList& list, MeshId mesh) {
+  std::vector<DrawBatch> out;
+  std::copy_if(list.batches.begin(), list.batches.end(), std::back_inserter(out),
+               [&](const DrawBatch& b) { return b.mesh == mesh; });
+  std::sort(out.begin(), out.end(),
+            [](const DrawBatch& a, const DrawBatch& b) { return a.first_index < b.first_index; });
+  return out;
+}
+
+// The vertices the clusters in [first, first + count) submit; fails unless that range starts
+// and ends where clusters do.
+size_t ClusterVertices(const std::vector<MeshCluster>& clusters, uint32_t first, uint32_t count) {
+  const auto start = std::find_if(clusters.begin(), clusters.end(),
+                                  [&](const MeshCluster& c) { return c.first_index == first; });
+  EXPECT_NE(start, clusters.end()) << "a drawn range starts inside a cluster";
+  size_t vertices = 0;
+  uint32_t end = first;
+  for (auto c = start; c != clusters.end() && end < first + count; ++c) {
+    vertices += c->vertex_count;
+    end += c->index_count;
+  }
+  EXPECT_EQ(end, first + count) << "a drawn range ends inside a cluster";
+  return vertices;
+}
 
 // A camera at the origin looking along +z, and libraries of its own.
 struct SceneListFixture : EngineFixture {
@@ -34,9 +74,17 @@ struct SceneListFixture : EngineFixture {
     material.color = color;
     return o.AddComponent<MeshRenderer>(mesh, material);
   }
+  // The renderer of a clustered mesh `name`, placed so that its first strip runs along the
+  // world's z axis under the camera, from -length/2 to +length/2.
+  MeshRenderer& PutStrips(const std::string& name, MeshData mesh, float scale = 1.0f) {
+    meshes.Register(name, std::move(mesh));
+    MeshRenderer& renderer = Put(name, name, {-2.0f * scale, -1.0f, 0.0f});
+    renderer.Object().SetLocalScale(Vec3(scale));
+    return renderer;
+  }
   SceneList Collect() {
     SceneList list;
-    collector.Collect(camera, kAspect, list);
+    collector.Collect(camera, kViewport_px, list);
     return list;
   }
 
@@ -185,6 +233,212 @@ TEST(SceneList, InstantiatedCopiesDrawBesideTheirOriginals) {
   const SceneList list = f.Collect();
   EXPECT_EQ(list.stats.drawn, 6 * 20);
   EXPECT_EQ(MeshRenderer::Enabled().size(), 6u * 20u);
+}
+
+// The camera looks along a 2 km strip that starts behind it: the clusters ahead of it and in
+// reach of its layer are drawn, as one range, and no others.
+TEST(SceneList, AClusteredMeshDrawsTheRunOfClustersInViewAndInReach) {
+  const struct {
+    const char* name;
+    float layer_distance_m;  // 0: the far plane, 500 m
+    float scale;
+  } cases[] = {{"to the far plane", 0.0f, 1.0f},
+               {"to its layer's distance", 100.0f, 1.0f},
+               {"scaled to a tenth", 0.0f, 0.1f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneListFixture f;
+    MeshRenderer& renderer = f.PutStrips("strip", Strips(2000.0f), c.scale);
+    Camera::LayerDistances distances{};
+    distances[5] = c.layer_distance_m;
+    f.camera->SetLayerCullDistances(distances);
+    renderer.Object().SetLayer(5);
+    const float reach_m = f.camera->CullDistance(5);
+
+    const SceneList list = f.Collect();
+    const MeshId strip = f.meshes.Find("strip");
+    const MeshData& data = f.meshes.Data(strip);
+    const std::vector<MeshCluster>& clusters = f.meshes.Clusters(strip);
+    ASSERT_FALSE(clusters.empty());
+    const std::vector<DrawBatch> batches = BatchesOf(list, strip);
+    ASSERT_EQ(batches.size(), 1u);
+    const DrawBatch& drawn = batches.front();
+    ASSERT_GT(drawn.index_count, 0u);
+    EXPECT_LT(drawn.index_count, data.indices.size());
+    EXPECT_EQ(list.stats.drawn, 1);
+    EXPECT_EQ(list.stats.vertices, ClusterVertices(clusters, drawn.first_index, drawn.index_count));
+    EXPECT_EQ(list.stats.triangles, drawn.index_count / 3);
+    const auto in_range =
+        std::count_if(clusters.begin(), clusters.end(), [&](const MeshCluster& k) {
+          return k.first_index >= drawn.first_index &&
+                 k.first_index < drawn.first_index + drawn.index_count;
+        });
+    EXPECT_EQ(list.stats.clusters_culled, static_cast<int>(clusters.size() - in_range));
+
+    // What is plainly in view is drawn; nothing more than a cluster's size out of view or reach.
+    float cluster_m = 0.0f;
+    for (const MeshCluster& k : clusters)
+      cluster_m = std::max(cluster_m, 2.0f * k.sphere.w * c.scale);
+    const float end_m = 1000.0f * c.scale;
+    for (uint32_t t = 0; t < data.indices.size(); t += 3) {
+      float lo = 1e9f, hi = -1e9f, centroid = 0.0f;
+      for (uint32_t corner = 0; corner < 3; ++corner) {
+        const float z =
+            renderer.Object().TransformPoint(data.positions[data.indices[t + corner]]).z;
+        lo = std::min(lo, z);
+        hi = std::max(hi, z);
+        centroid += z / 3.0f;
+      }
+      const bool is_drawn = t >= drawn.first_index && t < drawn.first_index + drawn.index_count;
+      if (centroid > 5.0f && centroid < std::min(end_m, reach_m - cluster_m)) {
+        ASSERT_TRUE(is_drawn) << "triangle at z " << centroid << " m is left out";
+      }
+      if (is_drawn) {
+        ASSERT_GT(hi, -cluster_m) << "triangle behind the camera at z " << centroid << " m";
+        ASSERT_LT(lo, reach_m + cluster_m) << "triangle out of reach at z " << centroid << " m";
+      }
+    }
+  }
+}
+
+// Two strips side by side in one mesh, the second 160 m off to the right: its clusters beside
+// the camera are out of view and come between the two strips' clusters ahead.
+TEST(SceneList, AClusteredMeshSplitByTheViewDrawsTwoRuns) {
+  SceneListFixture f;
+  MeshRenderer& renderer = f.PutStrips("strips", Strips(800.0f, 160.0f));
+  const SceneList list = f.Collect();
+  const MeshId strips = f.meshes.Find("strips");
+  const MeshData& data = f.meshes.Data(strips);
+  const std::vector<DrawBatch> batches = BatchesOf(list, strips);
+  ASSERT_EQ(batches.size(), 2u);
+  EXPECT_EQ(list.stats.drawn, 1);
+  size_t vertices = 0;
+  for (size_t b = 0; b < batches.size(); ++b) {
+    SCOPED_TRACE("run " + std::to_string(b));
+    vertices +=
+        ClusterVertices(f.meshes.Clusters(strips), batches[b].first_index, batches[b].index_count);
+    // Each run is one strip's, the near strip's first.
+    for (uint32_t i = batches[b].first_index; i < batches[b].first_index + batches[b].index_count;
+         ++i) {
+      const float x = renderer.Object().TransformPoint(data.positions[data.indices[i]]).x;
+      ASSERT_NEAR(x, b == 0 ? 0.0f : 160.0f, 2.001f);
+    }
+  }
+  EXPECT_LT(batches[0].first_index + batches[0].index_count, batches[1].first_index);
+  EXPECT_EQ(list.stats.vertices, vertices);
+}
+
+// The strip turned across the view: its bounding sphere reaches the camera, none of its
+// clusters are in view and reach.
+TEST(SceneList, AClusteredMeshWithNoClusterDrawnCountsAsCulled) {
+  const struct {
+    const char* name;
+    float z_m;
+    int by_distance;
+    int by_frustum;
+  } cases[] = {{"every cluster out of reach", 600.0f, 1, 0},
+               {"behind or out of reach", -100.0f, 0, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SceneListFixture f;
+    MeshRenderer& renderer = f.PutStrips("strip", Strips(2000.0f));
+    renderer.Object().SetPosition({0.0f, -1.0f, c.z_m});
+    renderer.Object().SetRotation(EulerDegrees({0, 90, 0}));
+    const SceneList list = f.Collect();
+    EXPECT_TRUE(list.batches.empty());
+    EXPECT_EQ(list.stats.renderers, 1);
+    EXPECT_EQ(list.stats.drawn, 0);
+    EXPECT_EQ(list.stats.culled_by_distance, c.by_distance);
+    EXPECT_EQ(list.stats.culled_by_frustum, c.by_frustum);
+    EXPECT_EQ(list.stats.clusters_culled,
+              static_cast<int>(f.meshes.Clusters(f.meshes.Find("strip")).size()));
+  }
+}
+
+// A box 10 times its size (a bounding sphere of 8.66 m) with the ball as its far mesh from 50 m:
+// what counts is the sphere's nearest point, not its centre.
+TEST(SceneList, TheFarMeshStandsInBeyondItsDistance) {
+  const struct {
+    float z_m;
+    bool far;
+  } cases[] = {{55.0f, false}, {62.0f, true}, {300.0f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("at " + std::to_string(c.z_m) + " m");
+    SceneListFixture f;
+    MeshRenderer& renderer = f.Put("Hut", "box", {0.0f, 0.0f, c.z_m});
+    renderer.Object().SetLocalScale(Vec3(10.0f));
+    renderer.SetFarMesh("ball", 50.0f);
+    const SceneList list = f.Collect();
+    ASSERT_EQ(list.batches.size(), 1u);
+    const MeshId expected = c.far ? f.ball : f.box;
+    EXPECT_EQ(list.batches[0].mesh, expected);
+    EXPECT_EQ(list.stats.vertices, f.meshes.Data(expected).VertexCount());
+  }
+}
+
+TEST(SceneList, AMissingFarMeshIsLoggedOnceAndTheMeshDrawn) {
+  SceneListFixture f;
+  f.Put("Hut1", "box", {0, 0, 100}).SetFarMesh("no_such_far_mesh", 10.0f);
+  f.Put("Hut2", "box", {0, 0, 120}).SetFarMesh("no_such_far_mesh", 10.0f);
+  LogSink sink;
+  SceneList list = f.Collect();
+  list = f.Collect();
+  EXPECT_EQ(sink.Lines().size(), 1u);
+  EXPECT_TRUE(sink.Contains("no_such_far_mesh"));
+  ASSERT_EQ(list.batches.size(), 1u);
+  EXPECT_EQ(list.batches[0].mesh, f.box);
+  EXPECT_EQ(list.batches[0].instance_count, 2u);
+}
+
+// A box a hundredth of its size, 8.66 mm round, is 0.54 px round at 10 m and 0.45 px at 12 m
+// through a 60 degree view 720 px high.
+TEST(SceneList, WhatIsSmallerThanHalfAPixelIsCulledUnderAPerspective) {
+  const struct {
+    Projection projection;
+    float z_m;
+    bool drawn;
+  } cases[] = {{Projection::kPerspective, 10.0f, true},
+               {Projection::kPerspective, 12.0f, false},
+               {Projection::kOrthographic, 12.0f, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("at " + std::to_string(c.z_m) + " m" +
+                 (c.projection == Projection::kOrthographic ? ", orthographic" : ""));
+    SceneListFixture f;
+    f.camera->SetProjection(c.projection);
+    f.Put("Pebble", "box", {0.0f, 0.0f, c.z_m}).Object().SetLocalScale(Vec3(0.01f));
+    const SceneList list = f.Collect();
+    EXPECT_EQ(list.stats.drawn, c.drawn ? 1 : 0);
+    EXPECT_EQ(list.stats.culled_by_size, c.drawn ? 0 : 1);
+    EXPECT_EQ(list.batches.size(), c.drawn ? 1u : 0u);
+  }
+}
+
+// Lamps 3 m in range: the first over the strip at 20 m and a box under it, the second over a box
+// 60 m off the strip at 300 m (inside the strip's bounding sphere but near none of its
+// clusters); a ball that neither reaches.
+TEST(SceneList, ABatchIsLitOnlyByThePointLightsThatReachItsInstances) {
+  SceneListFixture f;
+  for (const Vec3 at : {Vec3(0, 1, 20), Vec3(60, 1, 300)}) {
+    SceneObject& lamp = f.Make("Lamp");
+    lamp.SetPosition(at);
+    lamp.AddComponent<Light>(LightKind::kPoint).SetRange(3.0f);
+  }
+  f.PutStrips("strip", Strips(2000.0f));
+  f.Put("UnderTheFirst", "box", {0, 0, 20});
+  f.Put("UnderTheSecond", "box", {60, 0, 300});
+  f.Put("InTheDark", "ball", {-20, 0, 100});
+  const SceneList list = f.Collect();
+  ASSERT_EQ(list.point_lights.size(), 2u);
+  ASSERT_EQ(list.point_lights[0].position.z, 20.0f);  // the nearer first: bit 0
+  const std::vector<DrawBatch> boxes = BatchesOf(list, f.box);
+  const std::vector<DrawBatch> balls = BatchesOf(list, f.ball);
+  const std::vector<DrawBatch> strip = BatchesOf(list, f.meshes.Find("strip"));
+  ASSERT_EQ(boxes.size(), 1u);
+  ASSERT_EQ(balls.size(), 1u);
+  ASSERT_EQ(strip.size(), 1u);
+  EXPECT_EQ(boxes[0].lights, 0b11);
+  EXPECT_EQ(balls[0].lights, 0);
+  EXPECT_EQ(strip[0].lights, 0b01);
 }
 
 }  // namespace
