@@ -8,6 +8,10 @@ namespace sw {
 namespace {
 
 constexpr float kSampleStep_m = 10.0f;
+constexpr uint32_t kNoVertex = std::numeric_limits<uint32_t>::max();
+// Flat ground far from the line is drawn in blocks of this many cells a side, with vertices
+// only on their borders: a software renderer pays for every vertex in view.
+constexpr int kFlatBlockCells = 8;
 
 float SmoothStep(float from, float to, float x) {
   const float t = std::clamp((x - from) / (to - from), 0.0f, 1.0f);
@@ -65,23 +69,64 @@ float GroundGrid::HeightAt(float x, float z) const {
   return near_row + (far_row - near_row) * tz;
 }
 
+bool GroundGrid::FlatAround(int ix0, int iz0, int ix1, int iz1) const {
+  for (int iz = std::max(0, iz0 - 1); iz <= std::min(rows_ - 1, iz1 + 1); ++iz) {
+    for (int ix = std::max(0, ix0 - 1); ix <= std::min(columns_ - 1, ix1 + 1); ++ix) {
+      if (At(ix, iz) != flat_height_m_) return false;
+    }
+  }
+  return true;
+}
+
 MeshData GroundGrid::Mesh(Vec3 origin) const {
   MeshData mesh;
-  for (int iz = 0; iz < rows_; ++iz) {
-    for (int ix = 0; ix < columns_; ++ix) {
+  std::vector<uint32_t> vertex_of(heights_.size(), kNoVertex);
+  const auto vertex = [&](int ix, int iz) {
+    uint32_t& v = vertex_of[static_cast<size_t>(iz * columns_ + ix)];
+    if (v == kNoVertex) {
+      v = static_cast<uint32_t>(mesh.positions.size());
       mesh.positions.push_back(
           Vec3(min_.x + ix * kGroundCell_m, At(ix, iz), min_.y + iz * kGroundCell_m) - origin);
       mesh.normals.push_back(kUp);
     }
-  }
-  for (int iz = 0; iz + 1 < rows_; ++iz) {
-    for (int ix = 0; ix + 1 < columns_; ++ix) {
-      const auto a = static_cast<uint32_t>(iz * columns_ + ix);
-      const auto b = a + 1;
-      const auto c = a + static_cast<uint32_t>(columns_);
-      const auto d = c + 1;
-      // Both triangles of the cell face +y.
-      mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
+    return v;
+  };
+  // A flat block is a fan from its centre to every grid point on its border, so that it meets
+  // its neighbours vertex for vertex (no cracks). Triangles face +y when they turn from +z to +x.
+  const auto fan = [&](int bx, int bz) {
+    std::vector<glm::ivec2> border;
+    for (int i = 0; i < kFlatBlockCells; ++i)
+      border.emplace_back(bx + i, bz + kFlatBlockCells);
+    for (int i = 0; i < kFlatBlockCells; ++i)
+      border.emplace_back(bx + kFlatBlockCells, bz + kFlatBlockCells - i);
+    for (int i = 0; i < kFlatBlockCells; ++i)
+      border.emplace_back(bx + kFlatBlockCells - i, bz);
+    for (int i = 0; i < kFlatBlockCells; ++i)
+      border.emplace_back(bx, bz + i);
+    const uint32_t centre = vertex(bx + kFlatBlockCells / 2, bz + kFlatBlockCells / 2);
+    for (size_t i = 0; i < border.size(); ++i) {
+      const glm::ivec2 a = border[i], b = border[(i + 1) % border.size()];
+      mesh.indices.insert(mesh.indices.end(), {centre, vertex(a.x, a.y), vertex(b.x, b.y)});
+    }
+  };
+  const auto cell = [&](int ix, int iz) {
+    const uint32_t a = vertex(ix, iz), b = vertex(ix + 1, iz);
+    const uint32_t c = vertex(ix, iz + 1), d = vertex(ix + 1, iz + 1);
+    mesh.indices.insert(mesh.indices.end(), {a, c, b, b, c, d});
+  };
+  for (int bz = 0; bz + 1 < rows_; bz += kFlatBlockCells) {
+    for (int bx = 0; bx + 1 < columns_; bx += kFlatBlockCells) {
+      const int ix1 = std::min(bx + kFlatBlockCells, columns_ - 1);
+      const int iz1 = std::min(bz + kFlatBlockCells, rows_ - 1);
+      const bool whole = ix1 - bx == kFlatBlockCells && iz1 - bz == kFlatBlockCells;
+      if (whole && FlatAround(bx, bz, ix1, iz1)) {
+        fan(bx, bz);
+        continue;
+      }
+      for (int iz = bz; iz < iz1; ++iz) {
+        for (int ix = bx; ix < ix1; ++ix)
+          cell(ix, iz);
+      }
     }
   }
   SmoothNormals(mesh);

@@ -24,10 +24,15 @@ class GroundGrid {
   GroundGrid(const RouteGeometry& route, float flat_height_m);
 
   float HeightAt(float x, float z) const;
-  // The grid as a mesh facing up, in world space minus `origin`, white.
+  // The grid as a mesh facing up, in world space minus `origin`, white. Where the ground lies
+  // flat, a block of cells has vertices only on its border (its normals point straight up, as
+  // they would with every grid point).
   MeshData Mesh(Vec3 origin) const;
 
  private:
+  // True when every grid point from (ix0, iz0) to (ix1, iz1), and one point further round, lies
+  // at the flat height: then no normal there leans.
+  bool FlatAround(int ix0, int iz0, int ix1, int iz1) const;
   float At(int ix, int iz) const { return heights_[static_cast<size_t>(iz * columns_ + ix)]; }
 
   float flat_height_m_;

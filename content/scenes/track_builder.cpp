@@ -22,7 +22,12 @@ constexpr char kLeadInName[] = "Track_LeadIn";
 constexpr char kLeadInBufferName[] = "Track_LeadInBuffer";
 constexpr char kSleepers[] = "Sleepers";
 constexpr char kTrackMeshPrefix[] = "track_";
+constexpr char kFarTrackMeshPrefix[] = "track_far_";
 constexpr char kSleepersMeshPrefix[] = "sleepers_";
+// Far off, a segment is drawn from every kFarPointStep-th point: the shape differs by a few
+// centimetres, a fraction of a pixel out there, for a quarter of the vertices.
+constexpr float kFarTrackFrom_m = 250.0f;
+constexpr size_t kFarPointStep = 4;
 const Vec4 kBufferColor(0.75f, 0.15f, 0.1f, 1.0f);
 constexpr float kMaxCurveStep_deg = 1.0f;
 
@@ -44,14 +49,27 @@ Vec3 RailPoint(const RouteGeometry& geometry, double distance_m) {
   return geometry.PoseAt(static_cast<float>(distance_m)).position + kUp * kRailTop_m;
 }
 
+// Every kFarPointStep-th point, and the last, so that neighbouring segments still meet.
+std::vector<Vec3> FarPoints(const std::vector<Vec3>& points) {
+  std::vector<Vec3> far;
+  for (size_t i = 0; i + 1 < points.size(); i += kFarPointStep)
+    far.push_back(points[i]);
+  far.push_back(points.back());
+  return far;
+}
+
 TrackSegment& MakeSegment(SceneObject& parent, std::string name, std::vector<Vec3> points,
                           const std::string& mesh_name, LevelMeshes* meshes) {
   SceneObject& object = parent.GetScene().CreateObject(std::move(name), &parent);
   const Vec3 origin = points.front();
   object.SetPosition(origin);
   if (meshes) {
-    object.AddComponent<MeshRenderer>(
-        meshes->Register(kTrackMeshPrefix + mesh_name, RailsMesh(points, origin)));
+    object
+        .AddComponent<MeshRenderer>(
+            meshes->Register(kTrackMeshPrefix + mesh_name, RailsMesh(points, origin)))
+        .SetFarMesh(
+            meshes->Register(kFarTrackMeshPrefix + mesh_name, RailsMesh(FarPoints(points), origin)),
+            kFarTrackFrom_m);
     SceneObject& sleepers = parent.GetScene().CreateObject(kSleepers, &object);
     sleepers.SetLayer(kNearSceneryLayerFirst);
     sleepers.AddComponent<MeshRenderer>(

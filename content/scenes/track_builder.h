@@ -4,8 +4,8 @@
 // (kCurveSpacing_m and 1 degree on curves). Consecutive segments share their joining point
 // exactly. A short straight lead-in behind the start carries the cars of a train that stands
 // at "TrainPos"; it is joined before the route's first segment and ends at a buffer. Drawn, each
-// segment shows its rails and ballast (mesh "track_" + index) and has a child "Sleepers" on a
-// layer culled at 200 m.
+// segment shows its rails and ballast (mesh "track_" + index, and a coarser "track_far_" + index
+// from 250 m away) and has a child "Sleepers" on a layer culled at 200 m.
 
 #include <vector>
 
