@@ -58,7 +58,7 @@ void BuildLevelComplete(Scene& scene, int sort_order) {
   AddTitle(scene, "LC_Title", card, "LEVEL COMPLETE", kGold);
   AddText(scene, "LC_LevelLabel", card, PinnedAt(kCardTop, {-50.0f, -92.0f}, {160.0f, 40.0f}),
           "LEVEL", {kLabelSize, kWhite, TextAlignment::kMiddleRight});
-  AddText(scene, "LC_LevleNo", card, PinnedAt(kCardTop, {70.0f, -92.0f}, {80.0f, 40.0f}), "1",
+  AddText(scene, "LC_LevleNo", card, PinnedAt(kCardTop, {82.0f, -92.0f}, {80.0f, 40.0f}), "1",
           {kLabelSize, kWhite, TextAlignment::kMiddleLeft});
 
   for (int i = 0; i < 3; ++i) {
@@ -76,11 +76,11 @@ void BuildLevelComplete(Scene& scene, int sort_order) {
 
   AddText(scene, "LC_XPLabel", card, PinnedAt(kCentre, {-90.0f, -44.0f}, {220.0f, 44.0f}),
           "XP EARNED", {kLabelSize, kWhite, TextAlignment::kMiddleRight});
-  AddText(scene, "LC_XPEarned", card, PinnedAt(kCentre, {110.0f, -44.0f}, {180.0f, 44.0f}), "0",
+  AddText(scene, "LC_XPEarned", card, PinnedAt(kCentre, {124.0f, -44.0f}, {180.0f, 44.0f}), "0",
           {kLabelSize, kGold, TextAlignment::kMiddleLeft});
   AddText(scene, "LC_RewardLabel", card, PinnedAt(kCentre, {-90.0f, -96.0f}, {220.0f, 44.0f}),
           "REWARD", {kLabelSize, kWhite, TextAlignment::kMiddleRight});
-  AddImage(scene, "LC_Coin", card, PinnedAt(kCentre, {44.0f, -96.0f}, {40.0f, 40.0f}), "coin",
+  AddImage(scene, "LC_Coin", card, PinnedAt(kCentre, {44.0f, -96.0f}, {40.0f, 40.0f}), "icon_coin",
            kGold, false);
   AddText(scene, "LC_RewardEarned", card, PinnedAt(kCentre, {150.0f, -96.0f}, {150.0f, 44.0f}), "",
           {kLabelSize, kGold, TextAlignment::kMiddleLeft});
