@@ -17,6 +17,7 @@ constexpr char kReverse[] = "Reverse";
 constexpr char kHorn[] = "Horn";
 constexpr char kJunction[] = "DirectionChangeSlider";
 constexpr char kCamera[] = "CameraButton";
+constexpr char kLight[] = "Light";
 constexpr char kPause[] = "PauseButton";
 constexpr char kResume[] = "Resume";
 
@@ -39,11 +40,13 @@ void KeyboardDriver::OnUpdate() {
   HoldButton(input, Key::kH, horn_, kHorn);
   if (input.KeyPressed(Key::kR)) Tap(reverse_, kReverse);
   if (input.KeyPressed(Key::kC)) Tap(camera_, kCamera);
+  if (input.KeyPressed(Key::kL)) Tap(light_, kLight);
   if (input.KeyPressed(Key::kP)) {
     const auto resume = GetEngine().Ui().FindTopmost(kResume);
     Tap(pause_, resume && resume->visible ? kResume : kPause);
   }
-  for (Touch* touch : {&throttle_, &brake_, &horn_, &junction_, &reverse_, &camera_, &pause_})
+  for (Touch* touch :
+       {&throttle_, &brake_, &horn_, &junction_, &reverse_, &camera_, &pause_, &light_})
     FeedNext(*touch);
 }
 

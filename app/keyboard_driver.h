@@ -10,6 +10,7 @@
 //   A, Left / D, Right  swipes the junction slider "DirectionChangeSlider" to its left / right
 //                     end, pressed at its current value; let go when the key is
 //   C                 taps "CameraButton"
+//   L                 taps "Light"
 //   P                 taps "PauseButton", or "Resume" while the pause pop-up shows it
 //
 // A key presses its control only when the key goes down: a hidden control, or one another touch
@@ -73,6 +74,7 @@ class KeyboardDriver : public sw::Behaviour<KeyboardDriver> {
   Touch reverse_{905};
   Touch camera_{906};
   Touch pause_{907};
+  Touch light_{908};
   int throttle_direction_ = 0;
   float throttle_value_ = 0.0f;  // the last value asked for
   float repeat_in_s_ = 0.0f;

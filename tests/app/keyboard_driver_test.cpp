@@ -150,6 +150,11 @@ TEST_F(KeyboardDriving, ButtonsAreHeldOrTappedAsAFingerWould) {
   Tap(Key::kC);
   EXPECT_EQ(GlobalVariables::mCameraMode, game::e_CAMERA_MODE::DriverView);
 
+  Tap(Key::kL);
+  EXPECT_TRUE(Manager().isLightsOn);
+  Tap(Key::kL);
+  EXPECT_FALSE(Manager().isLightsOn);
+
   EXPECT_EQ(Input().TouchCount(), 0u);  // every touch the keys made has ended
 }
 
