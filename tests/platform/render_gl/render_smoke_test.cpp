@@ -81,18 +81,20 @@ TEST_F(DesktopRender, EverySpriteDrawsItsShape) {
   Image& backdrop = gallery.AddComponent<Image>();
   backdrop.SetColor({0.1f, 0.1f, 0.12f, 1.0f});
   const std::vector<std::string> sprites = {
-      "rounded_panel", "rounded_button", "rounded_outline", "circle",          "slider_track",
-      "slider_handle", "icon_camera",    "icon_horn",       "icon_light",      "icon_pause",
-      "icon_play",     "icon_sound_on",  "icon_sound_off",  "icon_brake",      "icon_reverse",
-      "icon_star",     "icon_coin",      "icon_lock",       "icon_arrow_left", "icon_arrow_right",
-      "icon_close",    "icon_check"};
+      "rounded_panel",   "rounded_button",   "rounded_outline", "circle",
+      "slider_track",    "slider_handle",    "icon_camera",     "icon_horn",
+      "icon_light",      "icon_pause",       "icon_play",       "icon_sound_on",
+      "icon_sound_off",  "icon_brake",       "icon_reverse",    "icon_star",
+      "icon_coin",       "icon_lock",        "icon_arrow_left", "icon_arrow_right",
+      "icon_close",      "icon_check",       "icon_home",       "icon_retry",
+      "icon_more_games", "icon_level_failed"};
   for (size_t i = 0; i < sprites.size(); ++i) {
     auto& rect = engine.CreateObject(sprites[i], &gallery).AddComponent<RectTransform>();
     rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     rect.SetPivot({0.0f, 1.0f});
-    rect.SetSizeDelta({i < 6 ? 200.0f : 130.0f, 130.0f});
+    rect.SetSizeDelta({i < 6 ? 170.0f : 130.0f, 130.0f});
     rect.SetAnchoredPosition(
-        {20.0f + 210.0f * static_cast<float>(i % 6), -20.0f - 170.0f * static_cast<float>(i / 6)});
+        {20.0f + 180.0f * static_cast<float>(i % 7), -20.0f - 170.0f * static_cast<float>(i / 7)});
     rect.Object().AddComponent<Image>(sprites[i]).SetColor({1.0f, 0.85f, 0.3f, 1.0f});
   }
   backend->RunFixedFrames(1);
