@@ -67,7 +67,9 @@ class ScenarioRunner {
   FrameRunner run_frame_;
   ScreenshotTaker screenshot_;
   std::map<std::string, Held> held_;
-  int next_touch_id_ = 1;  // 0 is the raw first touch
+  // Clear of the mouse's (0), the fingers' (1, 2, ...), the autopilot's (101 to 104) and the
+  // keyboard's (901 to 908), however many presses a scenario makes.
+  int next_touch_id_ = 1000;
 };
 
 // A step that cannot be carried out in the running game.
