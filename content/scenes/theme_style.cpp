@@ -56,7 +56,9 @@ std::array<ThemeStyle, 5> MakeStyles() {
                       {"water", {0.15f, 0.35f, 0.55f, 1.0f}, {120, 1, 120}, {220, 1, 220}, 1, 0}};
   ThemeStyle desert{
       .scene = "DesertTheme2_New",
-      .ground_color = {0.86f, 0.72f, 0.48f, 1.0f},
+      // Under this sun (about 1.45 times the colour on flat ground) sand stays short of white,
+      // so dunes keep their shading.
+      .ground_color = {0.64f, 0.5f, 0.33f, 1.0f},
       .sun_color = {1.0f, 0.93f, 0.8f},
       .sun_intensity = 1.15f,
       .sun_angles_deg = {60.0f, 120.0f, 0.0f},
@@ -73,7 +75,7 @@ std::array<ThemeStyle, 5> MakeStyles() {
            {"cactus", {0.3f, 0.5f, 0.25f, 1.0f}, {0.8f, 2.5f, 0.8f}, {1.2f, 5, 1.2f}, 3, kPlants},
            {"dry_bush", {0.6f, 0.55f, 0.35f, 1.0f}, {1, 0.6f, 1}, {2, 1.2f, 2}, 2, kPlants},
            {"adobe_hut", {0.8f, 0.62f, 0.42f, 1.0f}, {4, 3, 4}, {7, 4, 7}, 1, kBuildings}},
-      .far_kinds = {{"dune", {0.9f, 0.76f, 0.5f, 1.0f}, {50, 8, 30}, {120, 25, 70}, 3, 0},
+      .far_kinds = {{"dune", {0.68f, 0.54f, 0.35f, 1.0f}, {50, 8, 30}, {120, 25, 70}, 3, 0},
                     {"mesa", {0.72f, 0.42f, 0.28f, 1.0f}, {40, 30, 40}, {90, 60, 90}, 1, 0}},
       .near_per_chunk = 4,
       .far_per_chunk = 2,
@@ -85,8 +87,9 @@ std::array<ThemeStyle, 5> MakeStyles() {
       .sun_intensity = 0.9f,
       .sun_angles_deg = {30.0f, 210.0f, 0.0f},
       .sky_top = {0.45f, 0.58f, 0.78f},
-      .sky_horizon = {0.86f, 0.9f, 0.96f},
-      .fog_color = {0.88f, 0.91f, 0.96f},
+      // A bluer haze than the snow, so that the horizon shows on white ground.
+      .sky_horizon = {0.7f, 0.78f, 0.9f},
+      .fog_color = {0.72f, 0.8f, 0.91f},
       .fog_start_m = 120.0f,
       .fog_end_m = 700.0f,
       .ambient = {0.45f, 0.48f, 0.55f},
