@@ -120,7 +120,7 @@ void SceneCollector::Collect(const Camera* camera, glm::ivec2 viewport_px, Scene
     if (!renderer) continue;
     const MeshId mesh = renderer->ResolveMesh(*meshes_);
     if (mesh == kNoMesh) {
-      Warn(missing_meshes_, renderer->Mesh(), "mesh");
+      Warn(missing_meshes_, renderer->Mesh(), "mesh", "nothing");
       continue;
     }
     if (meshes_->Data(mesh).Empty()) continue;
@@ -150,7 +150,7 @@ void SceneCollector::Collect(const Camera* camera, glm::ivec2 viewport_px, Scene
     if (!renderer->FarMesh().empty() && distance_m > renderer->FarDistance()) {
       drawn = renderer->ResolveFarMesh(*meshes_);
       if (drawn == kNoMesh) {
-        Warn(missing_meshes_, renderer->FarMesh(), "far mesh");
+        Warn(missing_meshes_, renderer->FarMesh(), "far mesh", "their mesh at every distance");
         drawn = mesh;
       }
     }
@@ -158,7 +158,7 @@ void SceneCollector::Collect(const Camera* camera, glm::ivec2 viewport_px, Scene
     TextureId texture = kNoTexture;
     if (!material.texture.empty()) {
       texture = textures_->Find(material.texture);
-      if (texture == kNoTexture) Warn(missing_textures_, material.texture, "texture");
+      if (texture == kNoTexture) Warn(missing_textures_, material.texture, "texture", "untextured");
     }
     Visible v{(static_cast<uint64_t>(drawn) << 32) | texture,
               0,
@@ -266,14 +266,10 @@ void SceneCollector::Collect(const Camera* camera, glm::ivec2 viewport_px, Scene
 }
 
 void SceneCollector::Warn(std::unordered_set<std::string>& logged, const std::string& name,
-                          const char* what) {
+                          const char* what, const char* drawn_as) {
   if (logged.insert(name).second) {
-    const std::string_view kind = what;
     LogWarning(std::string("Renderer: no ") + what + " named \"" + name +
-               "\"; its renderers draw " +
-               (kind == "mesh"       ? "nothing"
-                : kind == "far mesh" ? "their mesh at every distance"
-                                     : "untextured"));
+               "\"; its renderers draw " + drawn_as);
   }
 }
 

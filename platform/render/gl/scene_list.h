@@ -114,7 +114,9 @@ class SceneCollector {
     uint8_t lights;
     InstanceData instance;
   };
-  void Warn(std::unordered_set<std::string>& logged, const std::string& name, const char* what);
+  // Logs once per name that no `what` is named so; `drawn_as` says what its renderers draw.
+  void Warn(std::unordered_set<std::string>& logged, const std::string& name, const char* what,
+            const char* drawn_as);
 
   const MeshLibrary* meshes_;
   const TextureLibrary* textures_;
