@@ -5,6 +5,7 @@
 #include "game/audio/sound_controller.h"
 #include "game/core/global_variables.h"
 #include "game/frontend/level_selection_handler.h"
+#include "game/frontend/scene_flow.h"
 #include "game/gameplay/character_anim_selector.h"
 #include "game/gameplay/game_timer_handler.h"
 #include "game/gameplay/instruction_handler.h"
@@ -55,9 +56,6 @@ constexpr char kLFLevelNo[] = "LF_LevelNo";
 constexpr char kLFTitle[] = "LF_Title";
 constexpr char kCurrentLevel[] = "CurrentLevel";
 
-constexpr char kLoadingScene[] = "LoadingScene";
-constexpr char kTrainSelectionScene[] = "TrainSelection";
-constexpr char kMenuScene[] = "MenuScene";
 constexpr char kNextLevelKey[] = "TotalLevelsToUnlock";
 constexpr char kAdPause[] = "pause";
 constexpr char kAdLevelComplete[] = "levelcomplete";
@@ -95,10 +93,6 @@ sw::Ref<T> ComponentOn(sw::SceneObject* object) {
   return component;
 }
 
-void LoadThroughLoadingScene(sw::Engine& engine, const std::string& target) {
-  GlobalVariables::sSceneToBeLoaded = target;
-  engine.LoadScene(kLoadingScene);
-}
 }  // namespace
 
 void GamePlayManager::BindMethods(sw::MethodTable<GamePlayManager>& table) {
@@ -439,7 +433,7 @@ void GamePlayManager::OnNextLevelClick() {
   ++GlobalVariables::iCurrentLevel;
   if (GlobalVariables::iCurrentLevel > GlobalVariables::iTotalLevels)
     GlobalVariables::iCurrentLevel = 1;
-  LoadThroughLoadingScene(GetEngine(), kTrainSelectionScene);
+  LoadThroughLoadingScene(GetEngine(), kSceneIntoShowroom);
 }
 
 void GamePlayManager::OnRetryClick() {
