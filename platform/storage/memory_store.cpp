@@ -24,6 +24,11 @@ void MemoryStore::SetString(std::string_view key, std::string_view value) {
   Set(key, std::string(value));
 }
 
+void MemoryStore::SetAll(const SaveEntries& entries) {
+  for (const auto& [key, value] : entries)
+    Set(key, value);
+}
+
 bool MemoryStore::HasKey(std::string_view key) const {
   return values_.find(key) != values_.end();
 }

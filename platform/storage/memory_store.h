@@ -15,6 +15,7 @@ class MemoryStore : public SaveStore {
   void SetInt(std::string_view key, int32_t value) override;
   std::string GetString(std::string_view key, std::string_view default_value = {}) const override;
   void SetString(std::string_view key, std::string_view value) override;
+  void SetAll(const SaveEntries& entries) override;
   bool HasKey(std::string_view key) const override;
   SaveEntries Entries() const override;
 

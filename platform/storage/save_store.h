@@ -34,6 +34,9 @@ class SaveStore {
   virtual std::string GetString(std::string_view key,
                                 std::string_view default_value = {}) const = 0;
   virtual void SetString(std::string_view key, std::string_view value) = 0;
+  // Sets every entry, in order, as one durable transaction: after a crash either all of them
+  // are there or none. For writes that belong together (a completion, a purchase).
+  virtual void SetAll(const SaveEntries& entries) = 0;
   // True when the key holds a value of either kind.
   virtual bool HasKey(std::string_view key) const = 0;
   // Every key with its value, sorted by key bytes; for run reports.

@@ -187,6 +187,24 @@ void SqliteStore::SetString(std::string_view key, std::string_view value) {
   Set(key, std::string(value));
 }
 
+void SqliteStore::SetAll(const SaveEntries& entries) {
+  // One write transaction: the sets inside are not durable one by one, the commit is.
+  if (sqlite3_exec(db_.get(), "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+    LogError("Save store " + path_.string() +
+             ": could not start a transaction: " + sqlite3_errmsg(db_.get()));
+    return;
+  }
+  bool saved = true;
+  for (const auto& [key, value] : entries)
+    saved = Set(key, value) && saved;
+  const char* end = saved ? "COMMIT" : "ROLLBACK";
+  if (sqlite3_exec(db_.get(), end, nullptr, nullptr, nullptr) != SQLITE_OK) {
+    LogError("Save store " + path_.string() +
+             ": could not commit a transaction: " + sqlite3_errmsg(db_.get()));
+    sqlite3_exec(db_.get(), "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
 bool SqliteStore::HasKey(std::string_view key) const {
   return Find(key).has_value();
 }
@@ -300,8 +318,8 @@ std::optional<SaveValue> SqliteStore::Find(std::string_view key) const {
   return std::nullopt;
 }
 
-// Autocommit: the statement is its own transaction, durable when it returns.
-void SqliteStore::Set(std::string_view key, const SaveValue& value) {
+// Outside SetAll the statement is its own transaction, durable when it returns.
+bool SqliteStore::Set(std::string_view key, const SaveValue& value) {
   sqlite3_stmt* statement = upsert_.get();
   ResetOnExit reset(statement);
   int code = BindText(statement, 1, key);
@@ -314,7 +332,9 @@ void SqliteStore::Set(std::string_view key, const SaveValue& value) {
   if (code != SQLITE_DONE) {
     LogError("Save store " + path_.string() + ": could not save key '" + std::string(key) +
              "': " + sqlite3_errmsg(db_.get()));
+    return false;
   }
+  return true;
 }
 
 void SqliteStore::Fail(std::string_view what, int code) const {

@@ -30,6 +30,7 @@ class SqliteStore : public SaveStore {
   void SetInt(std::string_view key, int32_t value) override;
   std::string GetString(std::string_view key, std::string_view default_value = {}) const override;
   void SetString(std::string_view key, std::string_view value) override;
+  void SetAll(const SaveEntries& entries) override;
   bool HasKey(std::string_view key) const override;
   SaveEntries Entries() const override;
 
@@ -52,7 +53,8 @@ class SqliteStore : public SaveStore {
   void Execute(const std::string& sql) const;
   Statement Prepare(const char* sql) const;
   std::optional<SaveValue> Find(std::string_view key) const;
-  void Set(std::string_view key, const SaveValue& value);
+  // False (logged) when the value could not be saved.
+  bool Set(std::string_view key, const SaveValue& value);
   [[noreturn]] void Fail(std::string_view what, int code) const;
 
   std::filesystem::path path_;
