@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "content/frontend/frontend_scenes.h"
 #include "content/scenes/theme_scenes.h"
 #include "content/trains/train_meshes.h"
 #include "content/trains/train_table.h"
@@ -16,6 +17,7 @@ std::shared_ptr<const LevelLibrary> RegisterGameScenes(
   auto levels = std::make_shared<const LevelLibrary>(LevelLibrary::Load(assets_dir, level_files));
   RegisterTrainMeshes();
   RegisterThemeScenes(engine, *levels, trains.models);
+  RegisterFrontEndScenes(engine, levels, trains.models);
   return levels;
 }
 
