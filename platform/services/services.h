@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace sw {
@@ -13,6 +14,10 @@ class Services {
   virtual ~Services() = default;
   virtual void OpenUrl(std::string_view url) { opened_urls_.emplace_back(url); }
   virtual void Quit() { quit_requested_ = true; }
+  // Messages for the player that no scene has shown yet (a save store moved aside, say); the
+  // menu shows them.
+  void PostNotice(std::string text) { notices_.push_back(std::move(text)); }
+  std::vector<std::string> TakeNotices() { return std::exchange(notices_, {}); }
 
   bool QuitRequested() const { return quit_requested_; }
   const std::vector<std::string>& OpenedUrls() const { return opened_urls_; }
@@ -20,6 +25,7 @@ class Services {
  private:
   bool quit_requested_ = false;
   std::vector<std::string> opened_urls_;
+  std::vector<std::string> notices_;
 };
 
 }  // namespace sw
