@@ -20,15 +20,19 @@ void loadRotater::OnCreate() {
     text->SetString(kCaption);
     CallRepeating("AddDot", kCaptionStart_s, kCaptionStep_s);
   }
-  if (sw::SceneObject* backdrop = bg.Get()) {
-    if (sw::Graphic* graphic = backdrop->GetComponent<sw::Graphic>()) {
-      const float alpha = graphic->Alpha();
-      graphic->SetAlpha(0.0f);
-      GetEngine().Tweens().FadeTo(
-          *graphic, alpha,
-          {.duration_s = kFadeDuration_s, .delay_s = kFadeDelay_s, .ease = sw::EaseType::kLinear});
-    }
+  if (sw::SceneObject* backdrop = bg.Get()) FadeIn(*backdrop);
+}
+
+void loadRotater::FadeIn(sw::SceneObject& object) {
+  for (sw::Graphic* graphic : object.GetComponents<sw::Graphic>()) {
+    const float alpha = graphic->Alpha();
+    graphic->SetAlpha(0.0f);
+    GetEngine().Tweens().FadeTo(
+        *graphic, alpha,
+        {.duration_s = kFadeDuration_s, .delay_s = kFadeDelay_s, .ease = sw::EaseType::kLinear});
   }
+  for (sw::SceneObject* child : object.Children())
+    FadeIn(*child);
 }
 
 void loadRotater::OnUpdate() {

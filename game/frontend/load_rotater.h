@@ -1,8 +1,10 @@
 #pragma once
 // The loading screen's motion: the object it sits on (the spinner) turns -3 degrees about its own
 // z axis every frame, whatever the frame's length; the caption reads "Loading." and from 1 s on
-// gains a dot every 0.5 s, back to one dot after three; the background fades in from clear to
-// its own opacity over 2 s, starting at 1 s. The caption and the background are optional.
+// gains a dot every 0.5 s, back to one dot after three; the background fades in from clear over
+// 2 s, starting at 1 s, each graphic on it and under it to its own opacity (a card fades in with
+// its text, whose glyphs are therefore not needed before then). The caption and the background
+// are optional.
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -34,6 +36,9 @@ class loadRotater : public sw::Behaviour<loadRotater> {
 
   // One step of the caption's dots.
   void AddDot();
+
+ private:
+  void FadeIn(sw::SceneObject& object);
 };
 
 }  // namespace game

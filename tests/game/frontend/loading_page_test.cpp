@@ -152,15 +152,22 @@ TEST_F(LoadingPageTest, TheCaptionCountsOneToThreeDotsEveryHalfSecondFromOneSeco
   }
 }
 
-TEST_F(LoadingPageTest, TheCardFadesInFromOneSecondOverTwo) {
+TEST_F(LoadingPageTest, TheCardFadesInWithItsTextFromOneSecondOverTwo) {
   Visit("");
-  const auto alpha = [this] { return engine.Find("Card")->GetComponent<sw::Image>()->Alpha(); };
-  const std::vector<std::pair<double, float>> expected = {
-      {0.0, 0.0f}, {0.95, 0.0f}, {2.0, 0.5f * kCardAlpha}, {3.05, kCardAlpha}, {5.0, kCardAlpha}};
-  for (const auto& [at_s, value] : expected) {
-    while (engine.Time().UnscaledTime() - visit_start_s < at_s)
+  const auto alpha = [this](const char* name) {
+    return engine.Find(name)->GetComponent<sw::Graphic>()->Alpha();
+  };
+  struct Case {
+    double at_s;
+    float card, tip;
+  };
+  for (const Case& c :
+       {Case{0.0, 0.0f, 0.0f}, Case{0.95, 0.0f, 0.0f}, Case{2.0, 0.5f * kCardAlpha, 0.5f},
+        Case{3.05, kCardAlpha, 1.0f}, Case{5.0, kCardAlpha, 1.0f}}) {
+    while (engine.Time().UnscaledTime() - visit_start_s < c.at_s)
       backend.RunFrames(1);
-    EXPECT_NEAR(alpha(), value, 0.02f) << "at " << at_s << " s";
+    EXPECT_NEAR(alpha("Card"), c.card, 0.02f) << "at " << c.at_s << " s";
+    EXPECT_NEAR(alpha("Tip"), c.tip, 0.02f) << "at " << c.at_s << " s";
   }
 }
 
