@@ -6,8 +6,11 @@
 // BM_BuildStartUpScene, BM_BuildLoadingScene: one build of the scene, headless.
 // BM_LoadingFramesHeadless / BM_LoadingFramesInWindow: one visit of the loading screen, from its
 //   first frame to the switch. The iteration time is the slowest frame that showed the loading
-//   screen; counters give the frame that built the theme scene, the median, and the switch
-//   frame (the first frame of the theme scene, where its create hooks run).
+//   screen; counters give the slowest over all iterations of: any loading frame, the first one
+//   (in the window: the process's first use of the caption's and tip's glyphs), those that
+//   built the theme scene (its builder, then a build step a frame), the others, and the switch
+//   frame (the first frame of the theme scene, where its create hooks run); and, of the last
+//   visit, the median and the number of frames and of build frames.
 
 #include <benchmark/benchmark.h>
 
@@ -24,6 +27,7 @@
 #include "game/frontend/level_selection_handler.h"
 #include "game/frontend/loading_page.h"
 #include "game/frontend/scene_flow.h"
+#include "game/services/game_configs.h"
 #include "platform/backend/desktop.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
@@ -64,7 +68,16 @@ BENCHMARK(BM_BuildLoadingScene)->Unit(benchmark::kMillisecond);
 
 struct VisitTimes {
   std::vector<double> loading_ms;  // every frame that ended showing the loading screen
-  double build_ms = 0.0;           // the one that built the staged scene
+  std::vector<double> build_ms;    // those that built the staged scene, a part each
+  double switch_ms = 0.0;
+};
+
+// The slowest of each kind over every iteration.
+struct Worst {
+  double loading_ms = 0.0;
+  double first_ms = 0.0;
+  double build_ms = 0.0;
+  double other_ms = 0.0;  // frames neither first nor building
   double switch_ms = 0.0;
 };
 
@@ -76,10 +89,14 @@ VisitTimes Visit(sw::Engine& engine, const std::function<void()>& run_frame) {
   game::LevelSelectionHandler::PlayingTheme = *theme;
   game::LoadThroughLoadingScene(engine, *theme);
   VisitTimes times;
-  for (int frame = 0; frame < kMostFrames; ++frame) {
+  const auto load = [&engine]() -> const sw::SceneLoadOperation* {
     const sw::SceneObject* page = engine.Find("LoadingPage");
-    const bool staged_before = page && page->GetComponent<game::LoadingPage>()->_async &&
-                               page->GetComponent<game::LoadingPage>()->_async->progress > 0.0f;
+    if (!page) return nullptr;
+    return page->GetComponent<game::LoadingPage>()->_async.get();
+  };
+  for (int frame = 0; frame < kMostFrames; ++frame) {
+    const sw::SceneLoadOperation* op = load();
+    const bool building = op && op->progress < 0.9f;
     const auto start = std::chrono::steady_clock::now();
     run_frame();
     const double ms =
@@ -92,31 +109,48 @@ VisitTimes Visit(sw::Engine& engine, const std::function<void()>& run_frame) {
       continue;  // the frame that switched into the loading scene
     }
     times.loading_ms.push_back(ms);
-    page = engine.Find("LoadingPage");
-    const auto& op = page->GetComponent<game::LoadingPage>()->_async;
-    if (!staged_before && op && op->progress > 0.0f) times.build_ms = ms;
+    if (building) times.build_ms.push_back(ms);
   }
   return times;
 }
 
-void Report(benchmark::State& state, VisitTimes times) {
-  std::sort(times.loading_ms.begin(), times.loading_ms.end());
-  state.SetIterationTime(times.loading_ms.back() / 1000.0);
-  state.counters["worst_ms"] = times.loading_ms.back();
-  state.counters["median_ms"] = times.loading_ms[times.loading_ms.size() / 2];
-  state.counters["build_frame_ms"] = times.build_ms;
-  state.counters["switch_frame_ms"] = times.switch_ms;
-  state.counters["frames"] = static_cast<double>(times.loading_ms.size());
+void Record(benchmark::State& state, const VisitTimes& times, Worst& worst) {
+  std::vector<double> sorted = times.loading_ms;
+  std::sort(sorted.begin(), sorted.end());
+  state.SetIterationTime(sorted.back() / 1000.0);
+  worst.loading_ms = std::max(worst.loading_ms, sorted.back());
+  worst.first_ms = std::max(worst.first_ms, times.loading_ms.front());
+  for (const double ms : times.build_ms)
+    worst.build_ms = std::max(worst.build_ms, ms);
+  worst.switch_ms = std::max(worst.switch_ms, times.switch_ms);
+  for (size_t i = 1; i < times.loading_ms.size(); ++i) {
+    if (std::find(times.build_ms.begin(), times.build_ms.end(), times.loading_ms[i]) ==
+        times.build_ms.end())
+      worst.other_ms = std::max(worst.other_ms, times.loading_ms[i]);
+  }
+  state.counters["median_ms"] = sorted[sorted.size() / 2];
+  state.counters["frames"] = static_cast<double>(sorted.size());
+  state.counters["build_frames"] = static_cast<double>(times.build_ms.size());
+}
+
+void Report(benchmark::State& state, const Worst& worst) {
+  state.counters["worst_ms"] = worst.loading_ms;
+  state.counters["first_frame_ms"] = worst.first_ms;
+  state.counters["build_frame_ms"] = worst.build_ms;
+  state.counters["other_frames_ms"] = worst.other_ms;
+  state.counters["switch_frame_ms"] = worst.switch_ms;
 }
 
 void BM_LoadingFramesHeadless(benchmark::State& state) {
   sw::SetStderrLevel(sw::LogLevel::kError);
+  Worst worst;
   for (auto _ : state) {
     sw::MeshLibrary::Shared().Clear();
     sw::Engine engine;
     app::SetUpGame(engine, Options());
-    Report(state, Visit(engine, [&engine] { engine.RunFrame(kFrame_s); }));
+    Record(state, Visit(engine, [&engine] { engine.RunFrame(kFrame_s); }), worst);
   }
+  Report(state, worst);
 }
 BENCHMARK(BM_LoadingFramesHeadless)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
@@ -136,6 +170,7 @@ void BM_LoadingFramesInWindow(benchmark::State& state) {
   setenv("LP_NUM_THREADS", "2", 0);
   if (!std::getenv("DISPLAY")) return state.SkipWithError("no display: run under xvfb-run");
   sw::SetStderrLevel(sw::LogLevel::kError);
+  Worst worst;
   for (auto _ : state) {
     sw::MeshLibrary::Shared().Clear();
     sw::TextureLibrary::Shared().Clear();
@@ -143,10 +178,15 @@ void BM_LoadingFramesInWindow(benchmark::State& state) {
     std::unique_ptr<sw::DesktopBackend> backend = sw::DesktopBackend::Open(engine, BenchWindow());
     if (!backend) return state.SkipWithError("no window");
     app::SetUpGame(engine, Options());
-    backend->RunFixedFrames(3);  // shaders and the glyph atlas are the launch's cost
-    Report(state, Visit(engine, [&backend] { backend->RunFixedFrames(1); }));
+    // The game comes to the loading screen from the start-up splash (and the menu): its
+    // frames, without its hand-over to the menu.
+    engine.LoadSceneNow(game::kStartUpScene);
+    game::GameConfigs::mee->CancelAllCalls();
+    backend->RunFixedFrames(3);
+    Record(state, Visit(engine, [&backend] { backend->RunFixedFrames(1); }), worst);
     backend.reset();  // before the engine
   }
+  Report(state, worst);
 }
 BENCHMARK(BM_LoadingFramesInWindow)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
