@@ -7,6 +7,7 @@
 #include "content/game_scenes.h"
 #include "game/core/global_variables.h"
 #include "game/frontend/level_selection_handler.h"
+#include "game/frontend/scene_flow.h"
 #include "platform/engine/engine.h"
 #include "platform/storage/sqlite_store.h"
 
@@ -14,8 +15,6 @@ namespace app {
 namespace {
 
 using nlohmann::json;
-
-constexpr char kStartUpScene[] = "StartUp";
 
 template <class E>
 void AssignEnum(E* field, const json& value, const std::string& name) {
@@ -103,8 +102,12 @@ void StartLevel(sw::Engine& engine, int level, int train) {
   engine.LoadSceneNow(*theme);
 }
 
-void StartScene(sw::Engine& engine, const std::optional<std::string>& scene) {
-  const std::string name = scene.value_or(kStartUpScene);
+void StartGame(sw::Engine& engine, const StartPoint& start) {
+  if (start.level) {
+    StartLevel(engine, *start.level, start.train);
+    return;
+  }
+  const std::string name = start.scene.value_or(game::kStartUpScene);
   if (!engine.HasScene(name)) throw std::invalid_argument("no scene named \"" + name + "\"");
   engine.LoadSceneNow(name);
 }

@@ -44,7 +44,15 @@ void ApplyGlobals(const nlohmann::json& globals);
 // that no theme holds or a train index out of range.
 void StartLevel(sw::Engine& engine, int level, int train);
 
-// The start-up scene, or `scene` when given. Throws std::invalid_argument for an unknown scene.
-void StartScene(sw::Engine& engine, const std::optional<std::string>& scene);
+// Where a run starts, the one choice for the window, headless and scenario runs.
+struct StartPoint {
+  std::optional<int> level;          // straight into this level (the --level shortcut)
+  int train = 0;                     // with this train index
+  std::optional<std::string> scene;  // else this scene; none: the start-up scene
+};
+
+// Starts the run at `start`. Throws std::invalid_argument as StartLevel does, or for a scene that
+// is not registered.
+void StartGame(sw::Engine& engine, const StartPoint& start);
 
 }  // namespace app

@@ -65,11 +65,9 @@ int PlayScenario(sw::Engine& engine, const RunArguments& args, const ScenarioHos
     autopilot->SetActive(args.autopilot);
     ApplyPrefs(engine, scenario.prefs);
     ApplyGlobals(scenario.globals);
-    if (scenario.level) {
-      StartLevel(engine, *scenario.level, scenario.train.value_or(0));
-    } else {
-      StartScene(engine, scenario.scene);
-    }
+    StartGame(
+        engine,
+        {.level = scenario.level, .train = scenario.train.value_or(0), .scene = scenario.scene});
   } catch (const ScenarioError& error) {
     return fail(error.what());
   } catch (const std::invalid_argument& error) {

@@ -1,10 +1,16 @@
 #include "content/frontend/frontend_scenes.h"
 
+#include "content/frontend/loading_scene.h"
+#include "content/frontend/startup_scene.h"
+#include "game/frontend/scene_flow.h"
 #include "platform/engine/engine.h"
 
 namespace sw {
 
-void RegisterFrontEndScenes(Engine& /*engine*/, std::shared_ptr<const LevelLibrary> /*levels*/,
-                            std::span<const TrainModel> /*trains*/) {}
+void RegisterFrontEndScenes(Engine& engine, std::shared_ptr<const LevelLibrary> /*levels*/,
+                            std::span<const TrainModel> /*trains*/) {
+  engine.RegisterScene(game::kStartUpScene, BuildStartUpScene);
+  engine.RegisterScene(game::kLoadingScene, BuildLoadingScene);
+}
 
 }  // namespace sw

@@ -91,6 +91,24 @@ SceneObject& AddCamera(Scene& scene) {
   return object;
 }
 
+void AddLevel(Scene& scene, const LevelDefinition& level, const ThemeStyle& style,
+              float flat_ground_m, bool played, std::span<const TrainModel> trains,
+              game::GamePlayManager& manager, game::LevelEnabler& enabler) {
+  const BuiltLevel built = BuildLevel(scene, level, style, flat_ground_m, played, trains);
+  enabler.levels_all.emplace_back(built.root);
+  if (!played) return;
+  for (Collider* zone : built.station_zones)
+    manager._StationTrigger.emplace_back(zone);
+  for (SceneObject* blocker : built.road_blockers)
+    manager._StationRoadBlocker.emplace_back(blocker);
+  for (const StationPassengers& passengers : built.passengers) {
+    game::StationCharacters& characters = manager._StationCharacters.emplace_back();
+    characters._characterInStationLeftSide.assign(passengers.left.begin(), passengers.left.end());
+    characters._characterInStationRightSide.assign(passengers.right.begin(),
+                                                   passengers.right.end());
+  }
+}
+
 }  // namespace
 
 void BuildThemeScene(Scene& scene, std::string_view theme, const LevelLibrary& levels,
@@ -115,21 +133,18 @@ void BuildThemeScene(Scene& scene, std::string_view theme, const LevelLibrary& l
   auto& enabler = scene.CreateObject(kLevelEnabler).AddComponent<game::LevelEnabler>();
   enabler.Camera_manager = &camera;
 
+  // One level a build step, so that a load behind the loading screen spreads them over frames.
+  const Ref<game::GamePlayManager> manager_ref(&manager);
+  const Ref<game::LevelEnabler> enabler_ref(&enabler);
   for (const LevelDefinition* level : theme_levels) {
     const bool played = level->level_data.mi_Level == game::GlobalVariables::iCurrentLevel;
-    const BuiltLevel built = BuildLevel(scene, *level, style, flat_ground_m, played, trains);
-    enabler.levels_all.emplace_back(built.root);
-    if (!played) continue;
-    for (Collider* zone : built.station_zones)
-      manager._StationTrigger.emplace_back(zone);
-    for (SceneObject* blocker : built.road_blockers)
-      manager._StationRoadBlocker.emplace_back(blocker);
-    for (const StationPassengers& passengers : built.passengers) {
-      game::StationCharacters& characters = manager._StationCharacters.emplace_back();
-      characters._characterInStationLeftSide.assign(passengers.left.begin(), passengers.left.end());
-      characters._characterInStationRightSide.assign(passengers.right.begin(),
-                                                     passengers.right.end());
-    }
+    scene.AddBuildStep(
+        [&scene, level, &style, flat_ground_m, played, trains, manager_ref, enabler_ref] {
+          game::GamePlayManager* manager = manager_ref.Get();
+          game::LevelEnabler* enabler = enabler_ref.Get();
+          if (!manager || !enabler) return;
+          AddLevel(scene, *level, style, flat_ground_m, played, trains, *manager, *enabler);
+        });
   }
 }
 
