@@ -125,7 +125,7 @@ TEST_F(MenuTest, TheBackKeyDoesNothingDuringTheIntroOrOnTheMenuPage) {
     EXPECT_EQ(GlobalVariables::mCurrentScene, eCURRENT_SCENE::Menu);
     EXPECT_EQ(engine.ActiveScene().Name(), kMenuFixture);
     EXPECT_TRUE(sounds.empty());
-    if (at > 5.0) EXPECT_EQ(GlobalVariables::mMenuState, state);
+    EXPECT_EQ(GlobalVariables::mMenuState, state);
   }
 }
 
