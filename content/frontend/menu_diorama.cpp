@@ -44,6 +44,9 @@ constexpr Vec4 kDarkGrass{0.25f, 0.47f, 0.2f, 1.0f};
 constexpr Vec4 kWood{0.45f, 0.27f, 0.14f, 1.0f};
 constexpr Vec4 kDarkWood{0.3f, 0.17f, 0.09f, 1.0f};
 constexpr Vec4 kFloor{0.36f, 0.24f, 0.17f, 1.0f};
+constexpr Vec4 kRug{0.5f, 0.14f, 0.12f, 1.0f};
+constexpr Vec4 kRugBorder{0.82f, 0.64f, 0.32f, 1.0f};
+constexpr Vec4 kWater{0.22f, 0.45f, 0.62f, 1.0f};
 constexpr Vec4 kTrunk{0.4f, 0.26f, 0.15f, 1.0f};
 constexpr Vec4 kPine{0.13f, 0.36f, 0.2f, 1.0f};
 constexpr Vec4 kLeaf{0.26f, 0.5f, 0.2f, 1.0f};
@@ -102,8 +105,11 @@ void AddBoardAndTable(MeshData& mesh) {
              {kLegWidth_m, kLegHeight_m, kLegWidth_m}, kDarkWood);
     }
   }
-  // The room's floor, far enough out to fill the view under the table.
+  // The room's floor, far enough out to fill the view under the table, and a rug under it.
   mesh.Append(GridMesh({600.0f, 600.0f}, {1, 1}), Placement({0.0f, kFloorY_m, 0.0f}), kFloor);
+  AddBox(mesh, {0.0f, kFloorY_m + 0.05f, 0.0f}, {150.0f, 0.1f, 110.0f}, kRug);
+  AddBox(mesh, {0.0f, kFloorY_m + 0.1f, 0.0f}, {136.0f, 0.1f, 96.0f}, kRugBorder);
+  AddBox(mesh, {0.0f, kFloorY_m + 0.15f, 0.0f}, {130.0f, 0.1f, 90.0f}, kRug);
 }
 
 void AddTrees(MeshData& mesh) {
@@ -124,8 +130,10 @@ void AddTrees(MeshData& mesh) {
   }
 }
 
-// Two low hills inside the oval, and a sandy path to the station.
+// Two low hills and a pond inside the oval, and a sandy path to the station.
 void AddHills(MeshData& mesh) {
+  mesh.Append(CylinderMesh(1.0f, 0.1f, 24),
+              Placement({-13.0f, -0.25f, -10.0f}, Vec3(0.0f), {5.5f, 1.0f, 3.5f}), kWater);
   mesh.Append(SphereMesh(1.0f, 16, 8),
               Placement({-4.0f, -kGroundUnderRails_m, 2.0f}, Vec3(0.0f), {16.0f, 4.5f, 10.0f}),
               kDarkGrass);
@@ -157,6 +165,20 @@ void AddStation(MeshData& mesh) {
   AddBox(mesh, house + Vec3(4.5f, size.y + 2.6f, 0.0f), {1.0f, 2.4f, 1.0f}, kRoof);
 }
 
+// Two cottages in the corners, turned a little off the board's lines.
+void AddCottages(MeshData& mesh) {
+  for (const auto& [at, yaw_deg] : {std::pair{Vec3(-43.0f, -0.3f, -12.0f), 20.0f},
+                                    std::pair{Vec3(34.0f, -0.3f, -26.0f), -15.0f}}) {
+    const Vec3 size{7.0f, 4.0f, 5.0f};
+    mesh.Append(BoxMesh(size),
+                Placement(at + Vec3(0.0f, 0.5f * size.y, 0.0f), {0.0f, yaw_deg, 0.0f}), kWall);
+    const std::array<Vec2, 3> gable{Vec2(-0.5f * size.z - 0.5f, 0.0f),
+                                    Vec2(0.5f * size.z + 0.5f, 0.0f), Vec2(0.0f, 2.4f)};
+    mesh.Append(PrismMesh(gable, size.x + 0.8f),
+                Placement(at + Vec3(0.0f, size.y, 0.0f), {0.0f, yaw_deg + 90.0f, 0.0f}), kRoof);
+  }
+}
+
 // The diorama's meshes never change: a later visit to the menu draws the ones made before.
 template <class Make>
 void RegisterOnce(const std::string& name, Make make) {
@@ -170,6 +192,7 @@ MeshData MakeDioramaMesh() {
   AddTrees(mesh);
   AddHills(mesh);
   AddStation(mesh);
+  AddCottages(mesh);
   return mesh;
 }
 

@@ -59,6 +59,7 @@ constexpr float kHazeTo_m = 420.0f;
 constexpr int kPageSortOrder = 10;
 constexpr int kBannerSortOrder = 20;
 constexpr Vec4 kTitleColor{1.0f, 0.92f, 0.72f, 1.0f};
+constexpr Vec4 kTitleBacking{0.2f, 0.12f, 0.07f, 0.78f};
 constexpr float kGameTitleSize = 104.0f;
 constexpr Vec2 kRoundButton{120.0f, 120.0f};
 constexpr Vec2 kIcon{72.0f, 72.0f};
@@ -151,10 +152,11 @@ void AddMenuPage(Scene& scene, game::MenuPageHandler& menu) {
   SceneObject& page = canvas.Object();
   menu._MenuPage = &page.AddComponent<game::ButtonAnims>();
 
+  // A picture that fades in waits invisible; only a fading text is hidden for it.
   Image& backing = AddImage(scene, "TitleBacking", page,
                             PinnedAt({0.5f, 1.0f}, {0.0f, -24.0f}, {760.0f, 140.0f}),
-                            "rounded_panel", kPanel, false);
-  FadesIn(backing.Object(), false, kPanel, 0.0f);
+                            "rounded_panel", Vec4(Vec3(kTitleBacking), 0.0f), false);
+  FadesIn(backing.Object(), false, kTitleBacking, 0.0f);
   Text& title =
       AddText(scene, "Title", page, PinnedAt({0.5f, 1.0f}, {0.0f, -30.0f}, {760.0f, 128.0f}),
               kGameTitle, {kGameTitleSize, kTitleColor, TextAlignment::kMiddleCenter});
