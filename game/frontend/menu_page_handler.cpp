@@ -51,7 +51,9 @@ void MenuPageHandler::OnStart() {
   ExternalInterfaceHandler::Instance(GetEngine())
       .OnExternalCallFromGame(eBUTTON_CALL_STATE::ShowPopUpAds, "", nullptr,
                               eACHIEVEMENTS_STATE::None, eADS_STATE::Menu);
-  SetPageCanvasEnabled(true);
+  if (ButtonAnims* page = _MenuPage.Get()) {
+    if (auto* canvas = page->Object().GetComponent<sw::Canvas>()) canvas->SetEnabled(true);
+  }
   RefreshSoundIcon();
   CallLater("MarkPlayingForFirstTime", kFirstRunMark_s);
 }
@@ -119,11 +121,6 @@ void MenuPageHandler::RefreshSoundIcon() {
   const bool off = GetEngine().Store().GetInt(GlobalVariables::sSoundsString) == kSoundOff;
   if (sw::SceneObject* icon = soundoff.Get()) icon->SetActive(off);
   if (sw::SceneObject* icon = _Soundon.Get()) icon->SetActive(!off);
-}
-
-void MenuPageHandler::SetPageCanvasEnabled(bool enabled) {
-  sw::Canvas* canvas = _MenuPage ? _MenuPage->Object().GetComponent<sw::Canvas>() : nullptr;
-  if (canvas) canvas->SetEnabled(enabled);
 }
 
 void MenuPageHandler::ChangeStateSoon(eMENU_STATE state) {

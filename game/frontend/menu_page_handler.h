@@ -43,7 +43,6 @@ class MenuPageHandler : public sw::Behaviour<MenuPageHandler> {
 
  private:
   void RefreshSoundIcon();
-  void SetPageCanvasEnabled(bool enabled);
   void ChangeStateSoon(eMENU_STATE state);
 };
 
