@@ -4,6 +4,7 @@
 
 #include "content/frontend/menu_diorama.h"
 #include "content/hud/hud_style.h"
+#include "content/hud/panel_motion.h"
 #include "content/hud/ui_elements.h"
 #include "game/audio/sound_controller.h"
 #include "game/effects/button_anims.h"
@@ -61,6 +62,7 @@ constexpr int kBannerSortOrder = 20;
 constexpr Vec4 kTitleColor{1.0f, 0.92f, 0.72f, 1.0f};
 constexpr Vec4 kTitleBacking{0.2f, 0.12f, 0.07f, 0.78f};
 constexpr float kGameTitleSize = 104.0f;
+constexpr float kTitleDelay_s = 0.15f;
 constexpr Vec2 kRoundButton{120.0f, 120.0f};
 constexpr Vec2 kIcon{72.0f, 72.0f};
 constexpr float kMargin = 36.0f;
@@ -122,17 +124,6 @@ void SlidesIn(SceneObject& element, bool horizontal, bool from_low_side, float d
   move.effectType = EaseType::kOutBack;
 }
 
-void FadesIn(SceneObject& element, bool text, Vec4 color, float delay_s) {
-  auto& move = element.AddComponent<game::MoveUIBase>();
-  move.alphaFade = true;
-  move.IsText = text;
-  move._textColor = color;
-  move.alphaVal = color.a;
-  move.time = 1.0f;
-  move.delay = delay_s;
-  move.effectType = EaseType::kOutQuad;
-}
-
 Button& AddRoundButton(Scene& scene, const char* name, SceneObject& page, Vec2 anchor, Vec2 at,
                        const char* label) {
   Button& button =
@@ -156,11 +147,13 @@ void AddMenuPage(Scene& scene, game::MenuPageHandler& menu) {
   Image& backing = AddImage(scene, "TitleBacking", page,
                             PinnedAt({0.5f, 1.0f}, {0.0f, -24.0f}, {760.0f, 140.0f}),
                             "rounded_panel", Vec4(Vec3(kTitleBacking), 0.0f), false);
-  FadesIn(backing.Object(), false, kTitleBacking, 0.0f);
+  FadeInAndOut(backing.Object(), kTitleBacking.a);
   Text& title =
       AddText(scene, "Title", page, PinnedAt({0.5f, 1.0f}, {0.0f, -30.0f}, {760.0f, 128.0f}),
               kGameTitle, {kGameTitleSize, kTitleColor, TextAlignment::kMiddleCenter});
-  FadesIn(title.Object(), true, kTitleColor, 0.2f);
+  FadeInAndOut(title.Object(), kTitleColor.a, true, kTitleDelay_s);
+  // A fading text waits in this colour, unseen.
+  title.Object().GetComponent<game::MoveUIBase>()->_textColor = kTitleColor;
 
   Button& play =
       AddButton(scene, "Play", page, PinnedAt({0.5f, 0.0f}, {0.0f, 56.0f}, {320.0f, 110.0f}),
