@@ -158,6 +158,27 @@ TEST_F(MenuSceneTest, ThePagesButtonsWorkFromAFingerOnceThePageHasSettled) {
   EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, game::kSceneIntoShowroom);
 }
 
+TEST_F(MenuSceneTest, ComingBackToTheMenuStartsItAfresh) {
+  StartMenu();
+  backend.RunFor(8.0);
+  Tap("Play");
+  backend.RunFor(0.6);
+  ASSERT_EQ(engine.ActiveScene().Name(), game::kLoadingScene);
+
+  engine.LoadScene(game::kMenuScene);
+  backend.RunFrames(2);
+  EXPECT_EQ(GlobalVariables::mMenuState, game::eMENU_STATE::InititalAniamtion);
+  EXPECT_EQ(GlobalVariables::mCurrentScene, game::eCURRENT_SCENE::Menu);
+  auto* consist = engine.Find(sw::kMenuTrain)->GetComponent<sw::RailConsist>();
+  backend.RunFor(3.0);
+  EXPECT_EQ(consist->Speed(), 0.0f) << "the train left before the intro ended";
+  backend.RunFor(3.0);
+  EXPECT_GT(consist->Speed(), 0.0f);
+  sounds.clear();
+  Tap("Play");
+  EXPECT_EQ(sounds, std::vector<std::string>{"OnButtonClick"});
+}
+
 TEST_F(MenuSceneTest, TheBannerShowsThePlatformsNoticesUntilDismissed) {
   StartMenu();
   EXPECT_FALSE(Shown("NoticeBanner")) << "nothing to say";
