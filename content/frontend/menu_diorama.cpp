@@ -7,7 +7,6 @@
 
 #include "content/scenes/ground_grid.h"
 #include "content/scenes/scene_meshes.h"
-#include "content/scenes/theme_style.h"
 #include "content/trains/train_builder.h"
 #include "game/frontend/menu_train_movement.h"
 #include "game/train/train_collision_handler.h"
