@@ -1,5 +1,6 @@
 // Building the heaviest theme scene from the shipped level files and train table, as loading it
 // for a level does: every level's objects, the played level's meshes, the trains and the HUD.
+// And building the menu, the first scene a player sees, with its diorama's meshes made afresh.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "content/frontend/frontend_scenes.h"
 #include "content/level/route_geometry.h"
 #include "content/scenes/level_library.h"
 #include "content/scenes/theme_scenes.h"
@@ -103,5 +105,26 @@ void BM_BuildHeaviestThemeScene(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BuildHeaviestThemeScene)->Unit(benchmark::kMillisecond);
+
+void BM_BuildMenuScene(benchmark::State& state) {
+  sw::SetStderrLevel(sw::LogLevel::kError);
+  static const Content content;
+  size_t objects = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    sw::MeshLibrary::Shared().Clear();
+    auto engine = std::make_unique<sw::Engine>();
+    sw::RegisterFrontEndScenes(*engine, nullptr, content.trains.models);
+    state.ResumeTiming();
+    engine->LoadSceneNow("MenuScene");
+    state.PauseTiming();
+    objects = engine->ActiveScene().ObjectCount();
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = static_cast<double>(objects);
+}
+
+BENCHMARK(BM_BuildMenuScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace

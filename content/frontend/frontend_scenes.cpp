@@ -1,6 +1,9 @@
 #include "content/frontend/frontend_scenes.h"
 
+#include <vector>
+
 #include "content/frontend/loading_scene.h"
+#include "content/frontend/menu_scene.h"
 #include "content/frontend/startup_scene.h"
 #include "game/frontend/scene_flow.h"
 #include "platform/engine/engine.h"
@@ -8,9 +11,12 @@
 namespace sw {
 
 void RegisterFrontEndScenes(Engine& engine, std::shared_ptr<const LevelLibrary> /*levels*/,
-                            std::span<const TrainModel> /*trains*/) {
+                            std::span<const TrainModel> trains) {
   engine.RegisterScene(game::kStartUpScene, BuildStartUpScene);
   engine.RegisterScene(game::kLoadingScene, BuildLoadingScene);
+  engine.RegisterScene(game::kMenuScene,
+                       [models = std::vector<TrainModel>(trains.begin(), trains.end())](
+                           Scene& scene) { BuildMenuScene(scene, models); });
 }
 
 }  // namespace sw

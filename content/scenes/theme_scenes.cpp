@@ -17,6 +17,7 @@
 #include "game/camera/camera_smooth_follow_with_rotation.h"
 #include "game/camera/smooth_follow_cs.h"
 #include "game/core/global_variables.h"
+#include "game/frontend/gui_click_event.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/level_enabler.h"
 #include "platform/core/scene.h"
@@ -40,6 +41,7 @@ constexpr char kMainCamera[] = "MainCamera";
 constexpr char kMainCameraTag[] = "MainCamera";
 constexpr char kGamePlayManager[] = "GamePlayManager";
 constexpr char kLevelEnabler[] = "LevelEnabler";
+constexpr char kClickEvent[] = "GUIClickEvent";
 // The flat ground reaches this far beyond every route, just under where each level's ground
 // meets it, so that the two never fight over the same depth.
 constexpr float kGroundMargin_m = 600.0f;
@@ -130,6 +132,7 @@ void BuildThemeScene(Scene& scene, std::string_view theme, const LevelLibrary& l
   BuildGameplayHud(scene);
   auto& manager = scene.CreateObject(kGamePlayManager).AddComponent<game::GamePlayManager>();
   manager._DiffTrains = std::move(templates);
+  scene.CreateObject(kClickEvent).AddComponent<game::GUIClickEvent>();
   auto& enabler = scene.CreateObject(kLevelEnabler).AddComponent<game::LevelEnabler>();
   enabler.Camera_manager = &camera;
 

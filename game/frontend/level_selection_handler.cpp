@@ -19,4 +19,7 @@ std::optional<std::string> LevelSelectionHandler::ThemeSceneOfLevel(int32_t leve
   return std::nullopt;
 }
 
+// The level map's own buttons come with the map itself; until then it takes no clicks.
+void LevelSelectionHandler::OnButtonClick(std::string /*name*/) {}
+
 }  // namespace game

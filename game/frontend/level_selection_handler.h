@@ -26,6 +26,9 @@ class LevelSelectionHandler : public sw::Behaviour<LevelSelectionHandler> {
   // The scene of the first theme list, in their fixed order, that holds `level`; none when no
   // list does.
   static std::optional<std::string> ThemeSceneOfLevel(int32_t level);
+
+  // The level map's clicks, by button name, as the click dispatcher routes them.
+  void OnButtonClick(std::string name);
 };
 
 }  // namespace game

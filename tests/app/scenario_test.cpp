@@ -127,6 +127,28 @@ TEST(Scenario, PauseHoldsTheGameAndResumeIsIgnoredForItsFirstMoments) {
   EXPECT_GT(resumed["game_time"].get<double>(), still["game_time"].get<double>());
 }
 
+TEST(Scenario, CommandsAndTheBackKeyReachTheMenuThroughTheClickDispatcher) {
+  const Played run = Play("menu_commands.json");
+  ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+  const std::string sounds = "CheckForSounds";
+  EXPECT_FALSE(Snapshot(run.report, "intro")["prefs"].contains(sounds)) << "taken in the intro";
+  json menu = Snapshot(run.report, "menu");
+  EXPECT_EQ(menu["scene"], "MenuScene");
+  EXPECT_EQ(menu["globals"]["mMenuState"], "Menu");
+  EXPECT_EQ(menu["globals"]["mCurrentScene"], "Menu");
+  for (const json& event : run.report["events"]) {
+    EXPECT_FALSE(event["type"] == "service" && event["kind"] == "MoreGames")
+        << "the dispatcher passed a more-games name on";
+  }
+  json off = Snapshot(run.report, "sound off");
+  EXPECT_EQ(off["prefs"][sounds], 1);
+  EXPECT_TRUE(Ui(off, "SoundOff")["visible"].get<bool>());
+  EXPECT_FALSE(Ui(off, "SoundOn")["visible"].get<bool>());
+  json leaving = Snapshot(run.report, "leaving");
+  EXPECT_EQ(leaving["globals"]["mCurrentScene"], "GamePlay");
+  EXPECT_EQ(leaving["globals"]["sSceneToBeLoaded"], "LevelSelection");
+}
+
 // The autopilot drives every shipped level through the HUD to its last station, in time, for
 // three stars; completion saves the best stars, the star total, the coins and the next level.
 class AutopilotLevel : public testing::TestWithParam<int> {};
