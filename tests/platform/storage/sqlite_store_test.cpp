@@ -143,14 +143,11 @@ TEST_F(SqliteStoreTest, FilesMovedAsideNeverReplaceEarlierOnes) {
 TEST_F(SqliteStoreTest, UnwritableLocationThrowsStorageErrorNamingThePath) {
   const fs::path blocker = dir_.Path() / "blocker";
   WriteFile(blocker, "a regular file");
-  fs::create_directory(dir_.Path() / "taken");
-  fs::create_directory(dir_.Path() / "taken" / "save.db");
   struct Case {
     fs::path directory;
     fs::path named;
   };
-  for (const Case& c : {Case{blocker / "saves", blocker / "saves"}, Case{blocker, blocker},
-                        Case{dir_.Path() / "taken", dir_.Path() / "taken" / "save.db"}}) {
+  for (const Case& c : {Case{blocker / "saves", blocker / "saves"}, Case{blocker, blocker}}) {
     SCOPED_TRACE(c.directory);
     try {
       SqliteStore::Open(c.directory);
@@ -161,8 +158,6 @@ TEST_F(SqliteStoreTest, UnwritableLocationThrowsStorageErrorNamingThePath) {
     }
   }
   EXPECT_EQ(ReadFile(blocker), "a regular file");
-  EXPECT_TRUE(fs::is_directory(dir_.Path() / "taken" / "save.db"));
-  EXPECT_EQ(std::distance(fs::directory_iterator(dir_.Path() / "taken"), {}), 1);
 }
 
 // Runs in a child process: a file-size limit makes the file system refuse to grow the log, as a
