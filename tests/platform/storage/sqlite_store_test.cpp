@@ -182,6 +182,36 @@ TEST_F(SqliteStoreTest, UnwritableLocationThrowsStorageErrorNamingThePath) {
   std::exit(kept && logged && recovered ? 0 : 1);
 }
 
+// As above, for a group: the entry that fits must not land without the one that does not.
+[[noreturn]] void SetAllPastTheFileLimit(const fs::path& directory) {
+  auto store = SqliteStore::Open(directory);
+  LogSink log;
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit normal{};
+  getrlimit(RLIMIT_FSIZE, &normal);
+  const rlimit tight{64 * 1024, normal.rlim_max};
+  setrlimit(RLIMIT_FSIZE, &tight);
+  store->SetAll({{"count", 2}, {"name", std::string(1 << 20, 'n')}, {"last", 2}});
+  const bool kept =
+      store->GetInt("count") == 1 && store->GetString("name") == "old" && !store->HasKey("last");
+  // The value may wait in the page cache until the commit, which is where it fails then.
+  const bool logged = !log.Lines().empty() && log.Lines().back().level == LogLevel::kError;
+  setrlimit(RLIMIT_FSIZE, &normal);
+  store->SetAll({{"count", 3}, {"name", "new"}});
+  const bool recovered = store->GetInt("count") == 3 && store->GetString("name") == "new";
+  std::fprintf(stderr, "kept=%d logged=%d recovered=%d\n", kept, logged, recovered);
+  std::exit(kept && logged && recovered ? 0 : 1);
+}
+
+TEST_F(SqliteStoreTest, SetAllThatCannotBeWrittenKeepsEveryOldValue) {
+  SqliteStore::Open(dir_.Path())->SetAll({{"count", 1}, {"name", "old"}});
+  EXPECT_EXIT(SetAllPastTheFileLimit(dir_.Path()), ::testing::ExitedWithCode(0),
+              "kept=1 logged=1 recovered=1");
+  const auto store = SqliteStore::Open(dir_.Path());
+  EXPECT_EQ(store->GetInt("count"), 3);
+  EXPECT_FALSE(store->HasKey("last"));
+}
+
 TEST_F(SqliteStoreTest, SetThatCannotBeWrittenLogsAnErrorAndKeepsTheOldValue) {
   SqliteStore::Open(dir_.Path())->SetString("name", "old");
   EXPECT_EXIT(SetPastTheFileLimit(dir_.Path()), ::testing::ExitedWithCode(0),
