@@ -73,7 +73,7 @@ std::string Remedy(int code) {
   switch (code & 0xff) {
     case SQLITE_FULL:
     case SQLITE_IOERR:
-      return "free some space on the disk, then start the game again";
+      return "free some space on the disk (or check that it works), then start the game again";
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:

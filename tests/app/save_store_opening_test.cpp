@@ -189,5 +189,48 @@ TEST_P(SaveStoreOpeningTest, TellsThePlayerAndLosesNothing) {
 INSTANTIATE_TEST_SUITE_P(Paths, SaveStoreOpeningTest, ::testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The game itself, given such a data directory, plays the scenario and writes its report.
+TEST(SaveStoreOpening, TheGameRunsAndReportsWhateverTheDataDirectory) {
+  struct GameCase {
+    const char* name;
+    std::function<void(const fs::path& data_dir)> make;
+    const char* logged;
+  };
+  const GameCase cases[] = {
+      {"store is a directory", [](const fs::path& d) { fs::create_directories(d / "save.db"); },
+       "and started a fresh store"},
+      {"data directory is a file", [](const fs::path& d) { sw::test::WriteFile(d, "a file"); },
+       "Progress will not be saved in this run."},
+  };
+  for (const GameCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    sw::test::ScratchDir scratch;
+    const fs::path data_dir = scratch.Path() / "data";
+    const fs::path report_path = scratch.Path() / "report.json";
+    c.make(data_dir);
+    const std::string command = std::string(STEELWAY_BINARY) + " --headless --scenario " +
+                                STEELWAY_TEST_DIR "/scenarios/start_level_with_coins.json" +
+                                " --data-dir " + data_dir.string() + " --report " +
+                                report_path.string() + " 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::ifstream in(report_path);
+    const nlohmann::json report = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(report.is_object()) << "no report";
+    EXPECT_EQ(report["ok"], true);
+    bool found = false;
+    for (const auto& event : report["events"]) {
+      if (event["type"] == "log" &&
+          event["text"].get<std::string>().find(c.logged) != std::string::npos) {
+        found = true;
+      }
+    }
+    EXPECT_TRUE(found) << report["events"].dump(2);
+    ASSERT_EQ(report["snapshots"].size(), 1u);
+    EXPECT_EQ(report["snapshots"][0]["prefs"]["CoinsAvalaibleInGame"], 7);
+  }
+}
+
 }  // namespace
 }  // namespace app
