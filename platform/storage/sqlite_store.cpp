@@ -281,7 +281,7 @@ void SqliteStore::Connect() {
   const int opened = sqlite3_open_v2(path_.string().c_str(), &db,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_.reset(db);
-  if (opened != SQLITE_OK) Fail("cannot open", opened);
+  if (opened != SQLITE_OK) Fail("open", opened);
   sqlite3_extended_result_codes(db, 1);
   // SQLite quietly opens a write-protected file read-only; every set would then fail.
   if (sqlite3_db_readonly(db, "main") == 1) {
@@ -390,8 +390,8 @@ bool SqliteStore::Set(std::string_view key, const SaveValue& value) {
 void SqliteStore::Fail(std::string_view what, int code) const {
   const std::string reason = db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(code);
   if (IsUnreadable(code)) throw UnreadableStore(reason);
-  throw StorageError("Save store " + path_.string() + ": " + std::string(what) + ": " + reason +
-                     "; " + Remedy(code));
+  throw StorageError("Save store " + path_.string() + " cannot be opened: " + reason + " (at " +
+                     std::string(what) + "); " + Remedy(code));
 }
 
 }  // namespace sw

@@ -127,6 +127,14 @@ const Case kCases[] = {
        fs::permissions(save.parent_path(), fs::perms(0555));
      },
      OrdinaryUser, false, "cannot be written", "make the directory writable"},
+    {"ReadOnlyFile",
+     [](const fs::path& save) {
+       sw::SqliteStore::Open(save.parent_path())->SetInt("CoinsAvalaibleInGame", 300);
+       fs::permissions(save.parent_path().parent_path(), fs::perms(0755));
+       fs::permissions(save.parent_path(), fs::perms(0777));
+       fs::permissions(save, fs::perms(0444));
+     },
+     OrdinaryUser, false, "is read-only", "make the directory and the file writable"},
     {"FullDiskWithAStore",
      [](const fs::path& save) {
        sw::SqliteStore::Open(save.parent_path())->SetInt("CoinsAvalaibleInGame", 300);
