@@ -74,6 +74,9 @@ std::string Remedy(int code) {
     case SQLITE_FULL:
     case SQLITE_IOERR:
       return "free some space on the disk (or check that it works), then start the game again";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "close the other copy of the game that is using it, then start the game again";
     case SQLITE_READONLY:
     case SQLITE_CANTOPEN:
     case SQLITE_PERM:

@@ -1,10 +1,12 @@
 #pragma once
-// File save store on SQLite: one table, WAL journal, synchronous=FULL, so every set is its own
-// transaction and survives a crash or power cut once it returns. Prepared statements only.
+// File save store on SQLite: one table, WAL journal, synchronous=FULL, so every set (and every
+// SetAll, as one) is its own transaction and survives a crash or power cut once it returns.
+// Prepared statements only.
 // At open, a file that is not a database, fails its integrity check or holds another schema, and
 // anything at the path that is not a file (a directory, a dangling link, a link to a device), is
 // moved aside (never deleted, never over another file) and a fresh store starts, with one
-// warning in the log. A set that fails later (disk full) logs an error and keeps the old value.
+// warning in the log. A set or SetAll that fails later (disk full) logs an error and keeps the
+// old values.
 
 #include <filesystem>
 #include <memory>
