@@ -30,8 +30,8 @@ const fs::path kLevelFile = fs::path(STEELWAY_TEST_DIR) / "levels" / "level2_one
 constexpr int kLevel = 2;
 constexpr int32_t kReward = 150;  // three stars of that level
 
-// 300 kills in all, in shards that ctest can run side by side.
-constexpr int kShards = 4;
+// 300 kills in all (four shards), in shards that ctest can run side by side.
+constexpr int kShards = STEELWAY_CRASH_SHARDS;
 constexpr int kKillsAtTheCompletion = 50;  // per shard
 constexpr int kKillsAtRandom = 25;
 // After the first bytes of the completion reach the log: the window its writes fall in.
