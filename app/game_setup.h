@@ -23,7 +23,8 @@ struct GameOptions {
 };
 
 // Opens the store and registers every scene; returns the levels the scenes are built from.
-// Throws std::runtime_error when the store cannot be opened where it was asked to live.
+// A store that cannot be opened where it was asked to live is replaced as save_store_opening.h
+// describes; it never stops the game.
 std::shared_ptr<const sw::LevelLibrary> SetUpGame(sw::Engine& engine, const GameOptions& options);
 
 // The built-in driver, on a persistent object of its own, switched off.

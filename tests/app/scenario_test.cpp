@@ -175,6 +175,15 @@ TEST_P(AutopilotLevel, CompletesWithThreeStarsAndSavesTheProgress) {
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotLevel,
                          testing::Values(2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14));
 
+TEST(Scenario, ACompletionOnAFullPurseFillsItWithoutOverflowing) {
+  const Played run = Play("complete_with_a_full_purse.json", {"level2_one_stop.json"});
+  ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+  const json complete = Snapshot(run.report, "complete");
+  EXPECT_EQ(complete["prefs"]["CoinsAvalaibleInGame"], 2147483647);
+  EXPECT_EQ(complete["prefs"]["TotalLevelsToUnlock"], 3);
+  EXPECT_EQ(Ui(complete, "LC_RewardEarned")["text"], "150");
+}
+
 TEST(Scenario, ImpossibleAndMalformedStepsExitWithTwoAndStillReport) {
   const std::vector<std::pair<std::string, std::string>> cases{
       {"bad_step.json", "step 1: no visible UI element or active object named \"NoSuchButton\""},
