@@ -92,6 +92,14 @@ TEST(Scenario, DrivingIntoAnObstacleCrashes) {
   EXPECT_EQ(crashed["globals"]["mCameraMode"], "CrashView");
   EXPECT_EQ(Ui(crashed, "LF_Title")["text"], "Crashed !");
   EXPECT_FALSE(crashed["objects"]["LevelFailedCameraView"].is_null());
+  const json jingle{{"type", "sound"},
+                    {"name", "one_shot"},
+                    {"clip", "jingle_failure"},
+                    {"source", "LevelFailedSource"}};
+  EXPECT_TRUE(std::any_of(run.report["events"].begin(), run.report["events"].end(), [&](json e) {
+    e.erase("time");
+    return e == jingle;
+  }));
 }
 
 // Level 10's signal holds the train while a convoy crosses the road ahead; at full throttle the
@@ -196,7 +204,9 @@ TEST(Scenario, ALevelRunReportsItsSoundsWithTheirClipsSourcesAndTimes) {
   int clicks = 0;
   std::vector<std::string> engine_loops;  // the train source's clips, repeats folded
   for (size_t i = 0; i < sounds.size(); ++i) {
-    if (i > 0) EXPECT_GE(sounds[i]["time"], sounds[i - 1]["time"]);
+    if (i > 0) {
+      EXPECT_GE(sounds[i]["time"], sounds[i - 1]["time"]);
+    }
     clicks += sounds[i]["source"] == "ButtonSource" && sounds[i]["name"] == "one_shot";
     if (sounds[i]["source"] != "TrainSource") continue;
     const std::string clip = sounds[i]["clip"];
