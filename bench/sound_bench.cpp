@@ -1,6 +1,6 @@
-// What sound costs: the clips a first scene makes, the sound work of a frame, and OpenAL Soft
-// mixing a frame of a driving scene's voices (rendered on a loopback device, so the mixing runs
-// on this thread and is measured).
+// What sound costs: making the clips, a scene's sound set-up, the sound work of a frame, and OpenAL
+// Soft mixing a frame of a driving scene's voices (rendered on a loopback device, so the mixing
+// runs on this thread and is measured).
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -22,16 +22,24 @@ namespace {
 constexpr int kMixRate = 44100;
 constexpr int kFrameSamples = kMixRate / 60;
 
-void BM_FirstSceneSoundClips(benchmark::State& state) {
+// Every clip a run can need, made as the first scenes make them.
+void BM_SynthesiseAllClips(benchmark::State& state) {
+  for (auto _ : state)
+    benchmark::DoNotOptimize(sw::SynthLibrary());
+}
+BENCHMARK(BM_SynthesiseAllClips)->Unit(benchmark::kMillisecond);
+
+// A later scene's sound controller: its clips are made already, on an engine of its own.
+void BM_SceneSoundSetup(benchmark::State& state) {
   for (auto _ : state) {
-    sw::Engine engine;  // a cold clip cache, as at start-up
+    sw::Engine engine;
     engine.RegisterScene("Sound", [](sw::Scene& scene) {
       sw::AddSoundController(scene, sw::SceneMusic::kDriving, sw::TrainKind::kElectric);
     });
     engine.LoadSceneNow("Sound");
   }
 }
-BENCHMARK(BM_FirstSceneSoundClips)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SceneSoundSetup)->Unit(benchmark::kMillisecond);
 
 // A busy driving frame: the engine loop changes, a click, and the audio update.
 void BM_SoundWorkOfAFrame(benchmark::State& state) {

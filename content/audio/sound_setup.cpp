@@ -1,6 +1,7 @@
 #include "content/audio/sound_setup.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 
@@ -35,10 +36,15 @@ constexpr float kBrakeVolume = 0.6f;
 constexpr float kTrainVolume = 0.8f;
 constexpr float kJingleVolume = 1.0f;
 
-// The clip of that name, made by `make` only the first time any scene asks for it.
+// The clip of that name, made by `make` only the first time any scene of the process asks for
+// it: the synthesiser gives the same samples every time, so engines made later (a test makes
+// many) take a copy instead of making it again.
 Clip Cached(AudioSystem& audio, const std::string& name, const std::function<AudioClip()>& make) {
   if (Clip clip = audio.FindClip(name)) return clip;
-  return audio.AddClip(make());
+  static std::map<std::string, AudioClip, std::less<>> made;
+  auto it = made.find(name);
+  if (it == made.end()) it = made.emplace(name, make()).first;
+  return audio.AddClip(it->second);
 }
 
 bool Chuffs(TrainKind kind) {

@@ -1,8 +1,8 @@
 #pragma once
 // The sound controller every scene holds: its sources, their clips, loop flags and volumes.
 //
-// - Clips come from the game's synthesiser, made the first time a scene asks for them and kept
-//   in the engine's AudioSystem under their names, so later scenes reuse them.
+// - Clips come from the game's synthesiser, made the first time a scene of the process asks
+//   for them and kept in the engine's AudioSystem under their names, so later scenes reuse them.
 // - The engine loops follow the train's kind: a steam or coal engine chuffs, idling slowly,
 //   faster when running and fastest at speed; an electric or solar one hums, its motors whining
 //   higher the faster it runs.
