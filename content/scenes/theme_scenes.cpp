@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/sound_setup.h"
 #include "content/hud/gameplay_hud.h"
 #include "content/level/route_geometry.h"
 #include "content/scenes/ground_grid.h"
@@ -111,6 +112,14 @@ void AddLevel(Scene& scene, const LevelDefinition& level, const ThemeStyle& styl
   }
 }
 
+// The engine heard is the one the level will spawn; an index out of range spawns none, and
+// then any engine sound will do.
+TrainKind ChosenTrainKind(std::span<const TrainModel> trains) {
+  const int32_t index = game::GlobalVariables::i_CurrentTrainSelected;
+  return index >= 0 && static_cast<size_t>(index) < trains.size() ? trains[index].kind
+                                                                  : TrainKind::kSteam;
+}
+
 }  // namespace
 
 void BuildThemeScene(Scene& scene, std::string_view theme, const LevelLibrary& levels,
@@ -127,6 +136,7 @@ void BuildThemeScene(Scene& scene, std::string_view theme, const LevelLibrary& l
   for (const TrainModel& model : trains)
     templates.emplace_back(&BuildTrainModel(scene, model, &models));
 
+  AddSoundController(scene, SceneMusic::kDriving, ChosenTrainKind(trains));
   const float flat_ground_m = AddSkyAndGround(scene, style, theme_levels);
   SceneObject& camera = AddCamera(scene);
   BuildGameplayHud(scene);
