@@ -23,7 +23,8 @@ struct GameOptions {
 };
 
 // Opens the store and registers every scene; returns the levels the scenes are built from.
-// Throws std::runtime_error when the store cannot be opened where it was asked to live.
+// Throws std::runtime_error when the store cannot be opened where it was asked to live, and
+// std::invalid_argument naming the first fault of each level file given that does not load.
 std::shared_ptr<const sw::LevelLibrary> SetUpGame(sw::Engine& engine, const GameOptions& options);
 
 // The built-in driver, on a persistent object of its own, switched off.
@@ -43,6 +44,9 @@ void ApplyGlobals(const nlohmann::json& globals);
 // have set, so that "Retry" reloads the same scene. Throws std::invalid_argument for a level
 // that no theme holds or a train index out of range.
 void StartLevel(sw::Engine& engine, int level, int train);
+// As above, and throws std::invalid_argument for a level that none of `levels` holds (its theme
+// scene would be empty).
+void StartLevel(sw::Engine& engine, const sw::LevelLibrary& levels, int level, int train);
 
 // The start-up scene, or `scene` when given. Throws std::invalid_argument for an unknown scene.
 void StartScene(sw::Engine& engine, const std::optional<std::string>& scene);

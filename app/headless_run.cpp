@@ -29,7 +29,7 @@ int RunHeadless(const RunArguments& args) {
     AddKeyboardDriver(engine);
     AddAutopilot(engine, levels).SetActive(args.autopilot);
     if (args.level > 0) {
-      StartLevel(engine, args.level, args.train);
+      StartLevel(engine, *levels, args.level, args.train);
     } else {
       StartScene(engine, std::nullopt);
     }
