@@ -700,7 +700,8 @@ class LevelReader {
       const RoutePiece& piece = route.pieces[i];
       const double length_m = TrackLength_m(piece);
       track_m_ += length_m;
-      track_points_ += std::ceil(length_m / TrackPointSpacing_m(piece));
+      track_points_ +=
+          std::ceil(PieceLength_m(piece) * SteepestStretch(piece) / TrackPointSpacing_m(piece));
       const std::string at = pieces_path + "/" + std::to_string(i);
       if (track_m_ > kMaxTrackLength_m) {
         ctx_.Error(at, "the level's track reaches " + Number(std::round(track_m_)) +

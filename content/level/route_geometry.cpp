@@ -59,6 +59,14 @@ float TrackLength_m(const RoutePiece& piece) {
   return static_cast<float>(run * sum / kSlopeLengthSamples);
 }
 
+float SteepestStretch(const RoutePiece& piece) {
+  const double run = PieceLength(piece);
+  const auto* slope = std::get_if<SlopePiece>(&piece);
+  if (!slope || run <= 0.0 || !std::isfinite(slope->rise_m)) return 1.0f;
+  const double grade = 1.5 * slope->rise_m / run;
+  return static_cast<float>(std::sqrt(1.0 + grade * grade));
+}
+
 float TrackPointSpacing_m(const RoutePiece& piece) {
   if (const auto* arc = std::get_if<ArcPiece>(&piece)) {
     const double step = double{arc->radius_m} * kMaxCurveStep_deg * kPi / 180.0;

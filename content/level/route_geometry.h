@@ -27,6 +27,9 @@ float PieceLength_m(const RoutePiece& piece);
 
 // The length of a piece along the track, its climb included; 0 as for PieceLength_m.
 float TrackLength_m(const RoutePiece& piece);
+// How much longer the track is than its run where the piece is steepest: 1 off slopes. Points
+// and segments spaced by the run times this are never farther apart along the rails.
+float SteepestStretch(const RoutePiece& piece);
 // The farthest apart two track points of a piece lie: the straights' spacing, or closer on a
 // curve (at most 1 degree of turn).
 float TrackPointSpacing_m(const RoutePiece& piece);

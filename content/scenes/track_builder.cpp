@@ -72,12 +72,12 @@ LaidTrack LayTrack(SceneObject& parent, const Route& route, const RouteGeometry&
   for (const RoutePiece& piece : route.pieces) {
     const double piece_length = PieceLength_m(piece);
     const double piece_end = std::min(route_length, piece_start + piece_length);
-    // Split and spaced by the length along the track: a slope is longer than its run.
-    const double track_length = TrackLength_m(piece);
-    const int segments =
-        std::max(1, static_cast<int>(std::ceil(track_length / kMaxTrackSegment_m)));
-    const int steps = std::max(
-        1, static_cast<int>(std::ceil(track_length / segments / TrackPointSpacing_m(piece))));
+    // Split and spaced by the length along the rails where they are steepest: a slope is
+    // longer than its run.
+    const double stretched = piece_length * SteepestStretch(piece);
+    const int segments = std::max(1, static_cast<int>(std::ceil(stretched / kMaxTrackSegment_m)));
+    const int steps =
+        std::max(1, static_cast<int>(std::ceil(stretched / segments / TrackPointSpacing_m(piece))));
     for (int s = 0; s < segments; ++s) {
       const double from = piece_start + piece_length * s / segments;
       const double to =

@@ -130,11 +130,11 @@ json SlopeThenStraight(double length_m, double rise_m) {
   return {{"slope", {{"length_m", length_m}, {"rise_m", rise_m}}}};
 }
 
-// Full turns of a small radius: a point every degree, in next to no length.
+// Nearly full turns of a small radius: 360 points each (one a degree), in next to no length.
 json TightLoopsThen(int loops, const json& last) {
   json pieces = json::array();
   for (int i = 0; i < loops; ++i)
-    pieces.push_back({{"arc", {{"radius_m", 0.5}, {"angle_deg", 360}, {"turn", "left"}}}});
+    pieces.push_back({{"arc", {{"radius_m", 0.5}, {"angle_deg", 359.5}, {"turn", "left"}}}});
   pieces.push_back(last);
   return pieces;
 }
@@ -176,7 +176,7 @@ TEST(LevelLoader, MalformedFilesNameThePlaceAndTheFault) {
        "the grade reaches 105% at the middle of the slope; no train climbs"},
       {"too many track points",
        Set("/route/pieces", TightLoopsThen(600, {{"straight", {{"length_m", 1000}}}})),
-       "/route/pieces/554", "points to lay up to here; at most 200000"},
+       "/route/pieces/555", "needs 200160 points to lay up to here; at most 200000"},
       {"negative length", Set("/route/pieces/0/straight/length_m", -5),
        "/route/pieces/0/straight/length_m", "must be greater than 0, got -5"},
       {"huge length", Set("/route/pieces/0/straight/length_m", 1e300),
