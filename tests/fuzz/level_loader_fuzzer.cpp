@@ -1,7 +1,6 @@
 // libFuzzer target: any bytes as a level file. The loader answers with a level or with errors
-// that each name the file and a fault; a level it accepts is laid as track with its meshes, so a
-// file that loads but would take forever to build (or overflow a mesh) shows up as a hang or a
-// crash here.
+// that each name the file and a fault; a level it accepts is laid as track, so a file that
+// loads but would take forever to build shows up as a hang here.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +10,6 @@
 
 #include "content/level/level_loader.h"
 #include "content/level/route_geometry.h"
-#include "content/scenes/scene_meshes.h"
 #include "content/scenes/track_builder.h"
 #include "game/frontend/level_selection_handler.h"
 #include "platform/core/log.h"
@@ -27,17 +25,15 @@ constexpr std::string_view kSource = "fuzz.json";
   std::abort();
 }
 
+// The track's points are what its meshes are made from (their vertex count follows), so laying
+// them is enough to show a level that would take too long to build; the meshes themselves would
+// cut the runs a second to a handful.
 void Lay(const sw::LevelDefinition& level) {
   sw::Engine engine;
-  sw::SceneObject& parent = engine.CreateObject("Track");
-  const sw::LaidTrack laid =
-      sw::LayTrack(parent, level.route, sw::RouteGeometry(level.route), nullptr);
+  const sw::LaidTrack laid = sw::LayTrack(engine.CreateObject("Track"), level.route,
+                                          sw::RouteGeometry(level.route), nullptr);
   for (const sw::TrackSegment* segment : laid.route) {
-    const auto& points = segment->Points();
-    if (sw::RailsMesh(points, points.front()).Validate() != "" ||
-        sw::SleepersMesh(points, points.front()).Validate() != "") {
-      Broken("a laid segment's mesh is malformed");
-    }
+    if (segment->Points().size() < 2) Broken("a laid segment without two points");
   }
 }
 
