@@ -37,6 +37,9 @@ constexpr int kMaxSegmentTime_s = 24 * 3600;
 constexpr double kInt32Max = std::numeric_limits<int32_t>::max();
 // Steeper than this (at the middle of a slope) and a heavy train may stall on the way up.
 constexpr double kSteepGrade = 0.06;
+// The steepest grade a train climbs: the weakest engine, its drive eased in for a minute from a
+// stand, pulls about this share of its train's weight up the track.
+constexpr double kMaxGrade = 0.9;
 // Half the width of the widest train: an obstacle closer to the centre line is in its way.
 constexpr double kTrainHalfWidth_m = 1.6;
 // The speed-limit sign has a face for these values only.
@@ -686,6 +689,33 @@ class LevelReader {
     if (length_m > kMaxRouteLength_m) {
       ctx_.Error(pieces_path, "the " + std::string(what) + " is " + Number(length_m) +
                                   " m long; at most " + Number(kMaxRouteLength_m) + " m");
+      return;
+    }
+    CountTrack(out, pieces_path);
+  }
+
+  // Every line of a level is laid as track; its length and its points (each a cross-section of
+  // rails and a sleeper, so the vertex count follows) are capped over the whole level, and the
+  // piece that passes a cap is named.
+  void CountTrack(const Route& route, const std::string& pieces_path) {
+    for (size_t i = 0; i < route.pieces.size() && !track_too_large_; ++i) {
+      const RoutePiece& piece = route.pieces[i];
+      const double length_m = TrackLength_m(piece);
+      track_m_ += length_m;
+      track_points_ +=
+          std::ceil(PieceLength_m(piece) * SteepestStretch(piece) / TrackPointSpacing_m(piece));
+      const std::string at = pieces_path + "/" + std::to_string(i);
+      if (track_m_ > kMaxTrackLength_m) {
+        ctx_.Error(at, "the level's track reaches " + Number(std::round(track_m_)) +
+                           " m along its lines here; at most " + Number(kMaxTrackLength_m) +
+                           " m in all");
+        track_too_large_ = true;
+      } else if (track_points_ > kMaxTrackPoints) {
+        ctx_.Error(at, "the level's track needs " + Number(track_points_) +
+                           " points to lay up to here; at most " + Number(kMaxTrackPoints) +
+                           " (tight curves take a point every degree)");
+        track_too_large_ = true;
+      }
     }
   }
 
@@ -709,10 +739,20 @@ class LevelReader {
       const auto rise = ReadFloat(ctx_, b.Required("rise_m"), b.PathOf("rise_m"),
                                   {-kMaxCoordinate_m, kMaxCoordinate_m});
       if (length && rise) {
-        piece = SlopePiece{*length, *rise};
         // The S-curve is steepest at its middle, 1.5 times the average grade.
-        const double grade = 1.5 * std::abs(double{*rise}) / *length;
-        if (grade > kSteepGrade) {
+        const double climb = std::abs(double{*rise});
+        const double grade = 1.5 * climb / *length;
+        if (climb > *length) {
+          ctx_.Error(b.PathOf("rise_m"), "a slope rises at most its length: " + Number(climb) +
+                                             " m over a run of " + Number(*length) + " m");
+        } else if (grade > kMaxGrade) {
+          ctx_.Error(pointer, "the grade reaches " + Number(std::round(grade * 1000) / 10) +
+                                  "% at the middle of the slope; no train climbs more than " +
+                                  Number(kMaxGrade * 100) + "%");
+        } else {
+          piece = SlopePiece{*length, *rise};
+        }
+        if (piece && grade > kSteepGrade) {
           ctx_.Warning(pointer, "the grade reaches " + Number(std::round(grade * 1000) / 10) +
                                     "% at the middle of the slope; above " +
                                     Number(kSteepGrade * 100) + "% a train may stall");
@@ -1466,24 +1506,12 @@ class LevelReader {
   Context& ctx_;
   LevelDefinition& level_;
   EventSources sources_;
+  double track_m_ = 0.0;
+  double track_points_ = 0.0;
+  bool track_too_large_ = false;
   WrittenTour tour_;
   bool stops_given_ = false;
 };
-
-JsonTextPlace PlaceOfByte(std::string_view text, size_t byte) {
-  // The parser counts the characters read, the faulty one included.
-  const size_t end = std::min(byte, text.size());
-  JsonTextPlace place{1, 0};
-  size_t line_start = 0;
-  for (size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++place.line;
-      line_start = i + 1;
-    }
-  }
-  place.column = static_cast<int>(end - line_start);
-  return place;
-}
 
 std::string TooLarge() {
   return "the file is larger than " + std::to_string(kMaxLevelFileBytes >> 20) + " MiB";
@@ -1509,7 +1537,8 @@ std::string ParserMessage(const std::exception& e) {
   return what;
 }
 
-void Parse(std::string_view text, std::string_view source, LevelLoadResult& result) {
+void Parse(std::string_view text, std::string_view source, const ThemeOfLevel& theme_of_level,
+           LevelLoadResult& result) {
   if (text.size() > kMaxLevelFileBytes) {
     result.errors.push_back(SyntaxIssue(source, {}, TooLarge()));
     return;
@@ -1529,18 +1558,16 @@ void Parse(std::string_view text, std::string_view source, LevelLoadResult& resu
   try {
     doc = json::parse(text);
   } catch (const json::parse_error& e) {
-    result.errors.push_back(SyntaxIssue(source, PlaceOfByte(text, e.byte), ParserMessage(e)));
+    result.errors.push_back(SyntaxIssue(source, PlaceOfParseError(text, e.byte), ParserMessage(e)));
     return;
   } catch (const json::out_of_range& e) {
     // A number too large for a double; find it to name its place.
     const std::string message = ParserMessage(e);
     const size_t open = message.find('\'');
     const size_t close = message.rfind('\'');
-    JsonTextPlace place;
-    if (open != std::string::npos && close > open + 1) {
-      const size_t at = text.find(message.substr(open + 1, close - open - 1));
-      if (at != std::string_view::npos) place = PlaceOfByte(text, at + 1);
-    }
+    const JsonTextPlace place = open != std::string::npos && close > open + 1
+                                    ? PlaceOfToken(text, message.substr(open + 1, close - open - 1))
+                                    : JsonTextPlace{};
     result.errors.push_back(SyntaxIssue(source, place, message));
     return;
   }
@@ -1549,6 +1576,14 @@ void Parse(std::string_view text, std::string_view source, LevelLoadResult& resu
     ctx.Error(pointer, "this key appears twice in the same object");
   LevelDefinition level;
   LevelReader(ctx, level).ReadDocument(doc);
+  if (result.errors.empty() && theme_of_level) {
+    // The level map opens each level in a fixed theme scene; built in another, it is never seen.
+    const int32_t number = level.level_data.mi_Level;
+    if (const auto theme = theme_of_level(number); theme && *theme != level.theme) {
+      ctx.Error("/theme", "level " + std::to_string(number) + " plays in the theme scene " +
+                              Quoted(*theme) + ", not " + Quoted(level.theme));
+    }
+  }
   if (result.errors.empty()) result.level = std::move(level);
 }
 
@@ -1564,10 +1599,11 @@ std::string LevelIssue::Text() const {
   return out + message;
 }
 
-LevelLoadResult ParseLevel(std::string_view text, std::string_view source_name) {
+LevelLoadResult ParseLevel(std::string_view text, std::string_view source_name,
+                           const ThemeOfLevel& theme_of_level) {
   LevelLoadResult result;
   try {
-    Parse(text, source_name, result);
+    Parse(text, source_name, theme_of_level, result);
   } catch (const std::exception& e) {
     result.level.reset();
     result.errors.push_back(
@@ -1576,7 +1612,8 @@ LevelLoadResult ParseLevel(std::string_view text, std::string_view source_name) 
   return result;
 }
 
-LevelLoadResult LoadLevelFile(const std::filesystem::path& path) {
+LevelLoadResult LoadLevelFile(const std::filesystem::path& path,
+                              const ThemeOfLevel& theme_of_level) {
   LevelLoadResult result;
   const std::string source = path.string();
   try {
@@ -1593,7 +1630,7 @@ LevelLoadResult LoadLevelFile(const std::filesystem::path& path) {
       std::string text(static_cast<size_t>(size), '\0');
       in.read(text.data(), static_cast<std::streamsize>(text.size()));
       text.resize(static_cast<size_t>(in.gcount()));
-      result = ParseLevel(text, source);
+      result = ParseLevel(text, source, theme_of_level);
     }
   } catch (const std::exception& e) {
     result.level.reset();
