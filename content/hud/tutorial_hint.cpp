@@ -51,9 +51,9 @@ void BuildTutorialHint(Scene& scene, SceneObject& hud, Image& overlay) {
   Image& box =
       AddImage(scene, "InsBG", hud, {kMiddle, kMiddle, kMiddle, {0.0f, 40.0f}, {820.0f, 170.0f}},
                "rounded_panel", kPopUpPanel, false);
-  AddText(scene, "InstructionText", box.Object(),
-          PinnedAt({0.5f, 1.0f}, {0.0f, -16.0f}, {780.0f, 96.0f}), "",
-          {kLabelSize, kWhite, TextAlignment::kMiddleCenter});
+  Text& text = AddText(scene, "InstructionText", box.Object(),
+                       PinnedAt({0.5f, 1.0f}, {0.0f, -16.0f}, {780.0f, 96.0f}), "",
+                       {kLabelSize, kWhite, TextAlignment::kMiddleCenter});
   Button& ok =
       AddButton(scene, "InsOkButton", box.Object(),
                 PinnedAt({0.5f, 0.0f}, {0.0f, 12.0f}, {150.0f, 48.0f}), "rounded_button", kGo);
@@ -70,12 +70,18 @@ void BuildTutorialHint(Scene& scene, SceneObject& hud, Image& overlay) {
 
   Image& hand = AddImage(scene, "InstructionHand", hud, HandPlace(), "icon_hand_tap", kHand, false);
   auto& hint = hand.Object().AddComponent<game::InstructionHandler>();
+  // Bound here, as a scene binds them: a scene loaded in the background creates its
+  // components only once the hidden parts can no longer be found by name.
+  hint._insText = &text;
+  hint._insTexture = &box;
+  hint._insOkButton = ok.Object().GetComponent<Image>();
+  hint._haltButton = halt.Object().GetComponent<Image>();
+  hint._insHandTexture = &hand;
   hint._transpTexture = &overlay;
   PlaceHand(hint);
   hand.Object().GetComponent<RectTransform>()->SetAnchoredPosition(
       {hint.NoInstructionPos.x, hint.NoInstructionPos.y});
   hand.SetEnabled(false);
-  // The hint found its parts; hidden, it could not have.
   box.Object().SetActive(false);
 }
 
