@@ -151,7 +151,7 @@ TEST_P(AutopilotLevel, CompletesWithThreeStarsAndSavesTheProgress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotLevel,
-                         testing::Values(2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14));
+                         testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14));
 
 TEST(Scenario, ImpossibleAndMalformedStepsExitWithTwoAndStillReport) {
   const std::vector<std::pair<std::string, std::string>> cases{
