@@ -59,8 +59,9 @@ void InstructionHandler::OnCreate() {
   SetShown(_haltButton.Get(), false);
 }
 
-void InstructionHandler::OnUpdate() {
-  // Drawn before the freeze, the hint does not know when it comes: the state tells.
+void InstructionHandler::OnLateUpdate() {
+  // Drawn before the freeze, the hint does not know when it comes: the state tells, once the
+  // frame's timed calls have run.
   SetShown(_haltButton.Get(), GlobalVariables::mGameState == eGAME_STATE::Instruction);
 }
 

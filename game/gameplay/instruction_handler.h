@@ -70,7 +70,7 @@ class InstructionHandler : public sw::Behaviour<InstructionHandler> {
   sw::Vec3 movePos{0.0f};
 
   void OnCreate() override;
-  void OnUpdate() override;
+  void OnLateUpdate() override;
 
   void ChangeInstructionState();
   void SetBGVisibility(bool visible);
