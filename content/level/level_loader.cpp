@@ -98,9 +98,10 @@ constexpr int32_t kDefaultAiTorque_nm = 40000;
 const Names kSides{"left", "right"};
 const Names kPieceKinds{"straight", "arc", "slope"};
 const Names kEventKinds{"speed_limit",    "station",  "obstacle", "camera_zone", "horn_zone",
-                        "level_crossing", "junction", "signal",   "ai_train"};
-// Kinds a later version of the format adds; named so that an older game says so plainly.
-const Names kLaterEventKinds{"tutorial"};
+                        "level_crossing", "junction", "signal",   "ai_train",    "tutorial"};
+// The hints a tutorial volume shows, in the order of e_INSTRUCTION_TRIGGER.
+const Names kTutorialHints{"speed_limit", "junction_left", "junction_right",
+                           "horn",        "station_brake", "signal"};
 const Names kLoopTypes{"none", "loop", "pingPong"};
 const Names kAiMovers{"waypoints", "path", "physics"};
 const Names kObstacleKinds{"box", "rock", "car"};
@@ -115,13 +116,14 @@ struct Addition {
   std::string_view name;
   int version;
 };
-constexpr std::array<Addition, 7> kAdditions{{{"horn_zone", 2},
+constexpr std::array<Addition, 8> kAdditions{{{"horn_zone", 2},
                                               {"level_crossing", 2},
                                               {"passengers", 2},
                                               {"junction", 3},
                                               {"signal", 3},
                                               {"ai_train", 3},
-                                              {"road_traffic", 3}}};
+                                              {"road_traffic", 3},
+                                              {"tutorial", 4}}};
 
 template <class T>
 std::string Number(T value) {
@@ -501,7 +503,7 @@ std::optional<KindEntry> ReadKind(Context& ctx, ObjectReader& r, const Names& ki
 // Where each read event came from, for messages about how events relate.
 struct EventSources {
   std::vector<std::string> speed_limits, stations, obstacles, camera_zones, crossings, junctions,
-      signals, ai_trains;
+      signals, ai_trains, tutorials;
   std::vector<bool> zone_look_at_given;
   std::vector<bool> gate_given;
   std::vector<std::string> horn_zones;  // the event of each, a crossing's for its own zone
@@ -776,7 +778,7 @@ class LevelReader {
                    "level_crossing it belongs to");
         continue;
       }
-      const auto kind = ReadKind(ctx_, r, kEventKinds, kLaterEventKinds, {"at_m"}, "event");
+      const auto kind = ReadKind(ctx_, r, kEventKinds, {}, {"at_m"}, "event");
       if (at && last_at && *at < *last_at) {
         ctx_.Error(r.PathOf("at_m"), "events are listed in route order; " + Number(*at) +
                                          " m comes after " + Number(*last_at) + " m at " +
@@ -804,6 +806,8 @@ class LevelReader {
         ReadJunction(b, r.Pointer(), at);
       } else if (kind->key == "signal") {
         ReadSignal(b, r.Pointer(), at);
+      } else if (kind->key == "tutorial") {
+        ReadTutorial(b, r.Pointer(), at);
       } else {
         ReadAiTrain(b, r.Pointer(), at);
       }
@@ -920,6 +924,13 @@ class LevelReader {
     level_.camera_zones.push_back(zone);
     sources_.camera_zones.push_back(event);
     sources_.zone_look_at_given.push_back(view && view->look_at);
+  }
+
+  void ReadTutorial(ObjectReader& b, const std::string& event, std::optional<float> at) {
+    const auto hint = ReadChoice(ctx_, b.Required("hint"), b.PathOf("hint"), kTutorialHints);
+    if (!hint || !at) return;
+    level_.tutorials.push_back({*at, static_cast<game::e_INSTRUCTION_TRIGGER>(*hint)});
+    sources_.tutorials.push_back(event);
   }
 
   void ReadHornZone(ObjectReader& b, const std::string& event, std::optional<float> at) {
@@ -1218,6 +1229,10 @@ class LevelReader {
 
     const size_t served = std::min<size_t>(level_.stations.size(),
                                            static_cast<size_t>(level_.level_data.mi_NoOfStops));
+    for (size_t i = 0; i < level_.tutorials.size(); ++i) {
+      CheckWithinRoute(sources_.tutorials[i] + "/at_m", "the tutorial volume",
+                       level_.tutorials[i].at_m, route_m);
+    }
     for (size_t i = 0; i < level_.obstacles.size(); ++i) {
       const ObstacleEvent& o = level_.obstacles[i];
       CheckWithinRoute(sources_.obstacles[i] + "/at_m", "the obstacle", o.at_m, route_m);

@@ -143,7 +143,7 @@ TEST(LevelLoader, MalformedFilesNameThePlaceAndTheFault) {
   const std::vector<IssueCase> cases{
       {"not an object", [](json& doc) { doc = json::array(); }, "", "expected an object"},
       {"wrong format", Set("/format", "steelway-levels"), "/format", "expected \"steelway-level\""},
-      {"newer version", Set("/version", 4), "/version", "up to version 3; this one is version 4"},
+      {"newer version", Set("/version", 5), "/version", "up to version 4; this one is version 5"},
       {"no version", Erase("", "version"), "/version", "required key is missing"},
       {"unknown top-level key", Set("/horn_zones", json::array()), "/horn_zones", "unknown key"},
       {"top-level typo", Rename("", "events", "evnts"), "/evnts", "did you mean \"events\"?"},
@@ -206,8 +206,6 @@ TEST(LevelLoader, MalformedFilesNameThePlaceAndTheFault) {
       {"event kind typo", Rename("/events/0", "speed_limit", "speed_limt"), "/events/0/speed_limt",
        "did you mean \"speed_limit\"?"},
       {"event without kind", Erase("/events/0", "speed_limit"), "/events/0", "names no event kind"},
-      {"event of a later version", InsertEvent(1, {{"at_m", 50}, {"tutorial", json::object()}}),
-       "/events/1/tutorial", "comes with a later version of the format"},
       {"key typo in a station", Rename("/events/1/station", "side", "sdie"),
        "/events/1/station/sdie", "did you mean \"side\"?"},
       {"station side", Set("/events/1/station/side", "up"), "/events/1/station/side",
