@@ -58,6 +58,19 @@ json Ui(const json& snapshot, const std::string& name) {
   return json::object();
 }
 
+TEST(Scenario, WithoutALevelTheGameStartsAtTheStartUpSplash) {
+  const Played run = Play("start_up.json");
+  ASSERT_EQ(run.exit_code, 0) << run.report.dump(2);
+  const json& first = run.report["events"][0];
+  EXPECT_EQ(first["type"], "scene");
+  EXPECT_EQ(first["name"], "StartUp");
+  const json splash = Snapshot(run.report, "splash");
+  EXPECT_EQ(splash["scene"], "StartUp");
+  EXPECT_EQ(Ui(splash, "GameTitle")["text"], "Steelway");
+  EXPECT_TRUE(Ui(splash, "GameTitle")["visible"].get<bool>());
+  EXPECT_EQ(splash["prefs"]["isFirstTime"], 1);
+}
+
 TEST(Scenario, DrivingWithTheThrottlePassesTheSpeedLimits) {
   const Played run = Play("drive_past_limits.json");
   ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
