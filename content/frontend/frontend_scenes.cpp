@@ -1,10 +1,20 @@
 #include "content/frontend/frontend_scenes.h"
 
+#include <vector>
+
+#include "content/frontend/showroom_scene.h"
+#include "game/frontend/scene_flow.h"
 #include "platform/engine/engine.h"
 
 namespace sw {
 
-void RegisterFrontEndScenes(Engine& /*engine*/, std::shared_ptr<const LevelLibrary> /*levels*/,
-                            std::span<const TrainModel> /*trains*/) {}
+void RegisterFrontEndScenes(Engine& engine, std::shared_ptr<const LevelLibrary> /*levels*/,
+                            std::span<const TrainModel> trains) {
+  const auto shared_trains =
+      std::make_shared<const std::vector<TrainModel>>(trains.begin(), trains.end());
+  engine.RegisterScene(game::kTrainSelectionScene, [shared_trains](Scene& scene) {
+    BuildShowroomScene(scene, *shared_trains);
+  });
+}
 
 }  // namespace sw

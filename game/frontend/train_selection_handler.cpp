@@ -82,9 +82,9 @@ std::string Repaired(const std::string& saved) {
 }  // namespace
 
 TrainSelectionHandler::TrainSelectionHandler()
-    : Train_names{"Lanceman Scot",   "Trans Riviera",  "Maddington Rail", "Tinyman Flight",
-                  "Ornish Scot",     "Cathredal Flyer", "Dorset Belle",   "Jetsetter Dream",
-                  "Highland Track",  "Lancastrian Trot"},
+    : Train_names{"Lanceman Scot",  "Trans Riviera",   "Maddington Rail", "Tinyman Flight",
+                  "Ornish Scot",    "Cathredal Flyer", "Dorset Belle",    "Jetsetter Dream",
+                  "Highland Track", "Lancastrian Trot"},
       Train_ptype{"COAL",  "STEAM",    "COAL",  "STEAM",    "ELECTRIC",
                   "SOLAR", "ELECTRIC", "SOLAR", "ELECTRIC", "STEAM"},
       Train_Guage{"1800MM", "1970MM", "1625MM", "1762MM", "1824MM",
