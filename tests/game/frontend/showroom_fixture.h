@@ -97,7 +97,7 @@ class ShowroomTest : public ::testing::Test {
     input.FeedTouch(2, sw::TouchPhase::kBegan, from);
     backend.RunFrames(1);
     for (int i = 1; i <= steps; ++i) {
-      input.FeedTouch(2, sw::TouchPhase::kMoved, glm::mix(from, to, float(i) / float(steps)));
+      input.FeedTouch(2, sw::TouchPhase::kMoved, from + (to - from) * (float(i) / float(steps)));
       backend.RunFrames(1);
     }
     input.FeedTouch(2, sw::TouchPhase::kEnded, to);
