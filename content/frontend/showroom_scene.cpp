@@ -52,8 +52,8 @@ constexpr float kYardRadius_m = 82.0f;
 constexpr float kWallRadius_m = 76.0f;
 // The viewpoint stands ahead of the engine and a little to its right, at eye height over the
 // buffers, and looks back at the engine's front half.
-constexpr Vec3 kViewAhead_m{4.5f, 3.4f, 10.0f};
-constexpr float kTargetHeight_m = 2.3f;
+constexpr Vec3 kViewAhead_m{4.5f, 4.6f, 10.0f};
+constexpr float kTargetHeight_m = 2.0f;
 
 constexpr Vec4 kConcrete{0.55f, 0.54f, 0.52f, 1.0f};
 constexpr Vec4 kBallast{0.36f, 0.34f, 0.31f, 1.0f};
@@ -224,7 +224,7 @@ void AddTrainPage(Scene& scene, game::TrainSelectionHandler& handler) {
   handler._TrainSelectionUI = &page.AddComponent<game::ButtonAnims>();
 
   SceneObject& info = AddImage(scene, "TrainInfoPanel", page,
-                               PinnedAt({0.0f, 1.0f}, {28.0f, -110.0f}, {440.0f, 250.0f}),
+                               PinnedAt({0.0f, 1.0f}, {28.0f, -150.0f}, {440.0f, 250.0f}),
                                "rounded_panel", kPanel, false)
                           .Object();
   Slide(info, true);

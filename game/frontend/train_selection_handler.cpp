@@ -14,6 +14,7 @@
 #include "platform/engine/engine.h"
 #include "platform/storage/save_store.h"
 #include "platform/ui/button.h"
+#include "platform/ui/graphic.h"
 #include "platform/ui/image.h"
 #include "platform/ui/text.h"
 
@@ -56,10 +57,12 @@ void SetText(sw::Text* text, std::string value) {
   if (text) text->SetString(std::move(value));
 }
 
-// A control that is an image carrying a button: shown or hidden, clickable or not.
+// A control that is an image carrying a button: shown or hidden (with its label and icons),
+// clickable or not.
 void SetControl(sw::Image* image, bool shown, bool interactable) {
   if (!image) return;
-  image->SetEnabled(shown);
+  for (sw::Graphic* graphic : image->Object().GetComponentsInChildren<sw::Graphic>())
+    graphic->SetEnabled(shown);
   if (sw::Button* button = image->Object().GetComponent<sw::Button>())
     button->SetInteractable(interactable);
 }

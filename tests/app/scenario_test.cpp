@@ -169,5 +169,39 @@ TEST(Scenario, ImpossibleAndMalformedStepsExitWithTwoAndStillReport) {
   }
 }
 
+TEST(Scenario, ShowroomBuysWithTheKeyboardAndPlaysTheBoughtTrain) {
+  const Played run = Play("showroom_buy_and_play.json");
+  ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+
+  const json first = Snapshot(run.report, "first");
+  EXPECT_EQ(first["scene"], "TrainSelection");
+  EXPECT_EQ(first["prefs"]["UnlockedTrainString"], "1000000000");
+  EXPECT_EQ(Ui(first, "TrainName")["text"], "Lanceman Scot");
+  EXPECT_EQ(Ui(first, "Play")["visible"], true);
+  EXPECT_EQ(Ui(first, "Buy")["visible"], false);
+
+  const json locked = Snapshot(run.report, "locked");
+  EXPECT_EQ(Ui(locked, "TrainName")["text"], "Trans Riviera");
+  EXPECT_EQ(Ui(locked, "TrainCost")["text"], "5,000");
+  EXPECT_EQ(Ui(locked, "Buy")["visible"], true);
+
+  const json bought = Snapshot(run.report, "bought");
+  EXPECT_EQ(bought["prefs"]["CoinsAvalaibleInGame"], 0);
+  EXPECT_EQ(bought["prefs"]["UnlockedTrainString"], "1100000000");
+  EXPECT_EQ(bought["prefs"]["UnlockedTrainCount"], 1);
+  EXPECT_EQ(Ui(bought, "CoinCount")["text"], "0");
+  EXPECT_EQ(Ui(bought, "Play")["visible"], true);
+
+  // Play goes straight to the level map with the bought train chosen.
+  const json played = Snapshot(run.report, "played");
+  EXPECT_EQ(played["globals"]["i_CurrentTrainSelected"], 1);
+  bool asked_for_map = false;
+  for (const json& event : run.report["events"]) {
+    const std::string text = event.value("name", "") + event.value("text", "");
+    if (text.find("LevelSelection") != std::string::npos) asked_for_map = true;
+  }
+  EXPECT_TRUE(asked_for_map);
+}
+
 }  // namespace
 }  // namespace app
