@@ -152,13 +152,6 @@ game::SelectionTrainScript& AddBay(Scene& scene, const TrainModel& model, int in
   SceneObject& look_at = scene.CreateObject(kEngineTarget, &train);
   look_at.SetLocalPosition({0.0f, kTargetHeight_m, 0.25f * front});
 
-  // A lamp over each train's front, for the livery to read in the shade of the wall.
-  Light& lamp = scene.CreateObject("BayLamp", &train).AddComponent<Light>(LightKind::kPoint);
-  lamp.Object().SetLocalPosition({3.0f, 7.0f, front + 4.0f});
-  lamp.SetColor({1.0f, 0.93f, 0.8f});
-  lamp.SetIntensity(1.2f);
-  lamp.SetRange(24.0f);
-
   auto& script = train.AddComponent<game::SelectionTrainScript>();
   script.TrainFrontViewCameraPos = &anchor;
   script.TrainEngineTarget = &look_at;
