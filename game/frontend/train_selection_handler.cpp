@@ -135,10 +135,6 @@ void TrainSelectionHandler::OnStart() {
   if (sw::SceneObject* page = _trainselectionpage.Get()) page->SetActive(true);
 }
 
-void TrainSelectionHandler::OnDestroy() {
-  if (Instance.Get() == this) Instance = nullptr;
-}
-
 void TrainSelectionHandler::OnButtonClick(const std::string& name) {
   if (mState != e_TRAINSELECTIONPAGE_sSTATE::ButtonEnabled) return;
   if (GlobalVariables::mMenuState != eMENU_STATE::TrainSelection) return;

@@ -74,7 +74,6 @@ class TrainSelectionHandler : public sw::Behaviour<TrainSelectionHandler> {
 
   void OnCreate() override;
   void OnStart() override;
-  void OnDestroy() override;
 
   void OnButtonClick(const std::string& name);
 
