@@ -116,6 +116,14 @@ std::string TrainSelectionHandler::PriceLabel(int32_t train) {
   return train >= 2 && train <= 10 ? kPriceLabels[static_cast<size_t>(train - 2)] : "";
 }
 
+bool TrainSelectionHandler::IsUnlockedInStore(const sw::SaveStore& store, int32_t train) {
+  const std::string& key = GlobalVariables::sTrainsUnlockedString;
+  if (train == 1 || !store.HasKey(key)) return true;
+  const std::string unlocks = store.GetString(key);
+  return train >= 1 && static_cast<size_t>(train) <= unlocks.size() &&
+         unlocks[static_cast<size_t>(train - 1)] == '1';
+}
+
 void TrainSelectionHandler::OnCreate() {
   CheckAllTrainsUnlocked();
   Instance = this;

@@ -71,6 +71,9 @@ class TrainSelectionHandler : public sw::Behaviour<TrainSelectionHandler> {
   // 2..10.
   static int32_t getTrainCost(int32_t train);
   static std::string PriceLabel(int32_t train);
+  // False only when the store holds an unlock string and it does not open train number n; the
+  // free first train is always open. For those that drive the chosen train.
+  static bool IsUnlockedInStore(const sw::SaveStore& store, int32_t train);
 
   void OnCreate() override;
   void OnStart() override;

@@ -51,6 +51,8 @@ class ShowroomTest : public ::testing::Test {
     GlobalVariables::mMenuState = saved_menu_state_;
     GlobalVariables::mCurrentScene = saved_scene_;
     GlobalVariables::sSceneToBeLoaded = saved_target_;
+    GlobalVariables::iCurrentLevel = saved_level_;
+    GlobalVariables::mGameState = saved_game_state_;
   }
 
   // Opens the showroom on train index `shown` and waits until it takes clicks.
@@ -121,6 +123,8 @@ class ShowroomTest : public ::testing::Test {
   eMENU_STATE saved_menu_state_ = GlobalVariables::mMenuState;
   eCURRENT_SCENE saved_scene_ = GlobalVariables::mCurrentScene;
   std::string saved_target_ = GlobalVariables::sSceneToBeLoaded;
+  int32_t saved_level_ = GlobalVariables::iCurrentLevel;
+  eGAME_STATE saved_game_state_ = GlobalVariables::mGameState;
 };
 
 }  // namespace game::test

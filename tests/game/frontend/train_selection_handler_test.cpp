@@ -1,6 +1,8 @@
 #include <string>
 #include <vector>
 
+#include "game/frontend/level_selection_handler.h"
+#include "game/gameplay/game_play_manager.h"
 #include "platform/core/log.h"
 #include "tests/game/frontend/showroom_fixture.h"
 
@@ -249,6 +251,27 @@ TEST_F(ShowroomTest, ControlsBoundForThePlayerUnlockTheSecondTrainAndRefreshTheC
   Handler().SetCoinAndClose();
   EXPECT_EQ(TextOf("CoinCount"), "777");
   EXPECT_EQ(GlobalVariables::mMenuState, eMENU_STATE::TrainSelection);
+}
+
+TEST_F(ShowroomTest, ALevelNeverDrivesATrainTheSavedUnlocksKeepLocked) {
+  store().SetString(kUnlocks, "1000010000");
+  GlobalVariables::iCurrentLevel = 2;
+  const auto theme = LevelSelectionHandler::ThemeSceneOfLevel(2);
+  ASSERT_TRUE(theme);
+  struct Case {
+    int32_t chosen;
+    const char* driven;
+  };
+  for (const Case c : {Case{3, "Lanceman Scot"}, Case{5, "Cathredal Flyer"}}) {
+    GlobalVariables::i_CurrentTrainSelected = c.chosen;
+    GlobalVariables::mGameState = eGAME_STATE::InitialDelay;
+    engine.LoadSceneNow(*theme);
+    backend.RunFrames(2);
+    const GamePlayManager* manager = GamePlayManager::Instance.Get();
+    ASSERT_NE(manager, nullptr);
+    ASSERT_TRUE(manager->_CurrentTrainObject);
+    EXPECT_EQ(manager->_CurrentTrainObject->Name(), c.driven);
+  }
 }
 
 }  // namespace
