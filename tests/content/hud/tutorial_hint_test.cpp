@@ -104,7 +104,9 @@ TEST(TutorialHint, EachStepDrawsItsHandTextAndButtons) {
     f.gm().ChangeInstructionState(c.step);
     EXPECT_EQ(f.HintText(), c.text);
     EXPECT_EQ(f.hand().Enabled(), c.hand != nullptr);
-    if (c.hand) EXPECT_EQ(f.hand().Sprite(), c.hand);
+    if (c.hand) {
+      EXPECT_EQ(f.hand().Sprite(), c.hand);
+    }
     EXPECT_EQ(f.Active("InsOkButton"), c.ok);
     EXPECT_TRUE(f.Active("InsBG"));
     EXPECT_TRUE(f.Active("InsTransparentBG"));
