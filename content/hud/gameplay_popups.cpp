@@ -4,7 +4,9 @@
 
 #include "content/hud/gameplay_bindings.h"
 #include "content/hud/hud_style.h"
+#include "content/hud/panel_motion.h"
 #include "content/hud/ui_elements.h"
+#include "game/effects/button_anims.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -23,15 +25,21 @@ constexpr Vec2 kWideButton{220.0f, 100.0f};
 constexpr float kButtonRowY = 28.0f;
 
 // A hidden pop-up: its own canvas, a dimmer that keeps touches off what lies behind, and a card.
-// Returns the card.
+// Shown, the dimmer fades in and the card pops up; hidden, the dimmer fades out. Returns the
+// card.
 SceneObject& AddPopUp(Scene& scene, const std::string& name, int sort_order, Vec2 card_size) {
   Canvas& canvas = AddCanvas(scene, name, sort_order);
   canvas.SetEnabled(false);
   SceneObject& root = canvas.Object();
-  AddImage(scene, name + "Dimmer", root, Filling(), "", kDimmer);
-  return AddImage(scene, name + "Card", root, PinnedAt(kCentre, Vec2(0.0f), card_size),
-                  "rounded_panel", kPopUpPanel)
-      .Object();
+  root.AddComponent<game::ButtonAnims>();
+  Image& dimmer = AddImage(scene, name + "Dimmer", root, Filling(), "", kDimmer);
+  dimmer.SetAlpha(0.0f);
+  FadeInAndOut(dimmer.Object(), kDimmer.a);
+  SceneObject& card = AddImage(scene, name + "Card", root, PinnedAt(kCentre, Vec2(0.0f), card_size),
+                               "rounded_panel", kPopUpPanel)
+                          .Object();
+  PopIn(card);
+  return card;
 }
 
 void AddTitle(Scene& scene, const char* name, SceneObject& card, const char* text, Vec4 color) {

@@ -87,7 +87,11 @@ float MoveUIBase::Unit(Axis axis) const {
 }
 
 sw::TweenOptions MoveUIBase::Motion(float delay_s) const {
-  return {.duration_s = time, .delay_s = delay_s, .ease = effectType, .loop = loopType};
+  return {.duration_s = time,
+          .delay_s = delay_s,
+          .ease = effectType,
+          .loop = loopType,
+          .ignore_time_scale = true};
 }
 
 void MoveUIBase::SlideTo(Axis axis, float target, float delay_s, sw::LoopType loop) {
@@ -119,6 +123,7 @@ void MoveUIBase::FadeTo(float alpha, float duration_s, float delay_s, bool enter
   sw::TweenOptions options{.duration_s = std::max(duration_s, 0.0f),
                            .delay_s = delay_s,
                            .ease = effectType,
+                           .ignore_time_scale = true,
                            .on_complete = sw::TweenCallback(end, *this)};
   fade_ = GetEngine().Tweens().ValueTo(Object(), graphic->Alpha(), alpha,
                                        sw::TweenCallback(step, *this), options);

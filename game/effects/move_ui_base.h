@@ -3,7 +3,8 @@
 // element at once. The ways, each on its own flag: a slide from `addValue` units off its rest
 // place (back out to one unit off), a pop from a smaller scale, a shrink, a fade of its text or
 // picture in and out, a move to a fixed point. Entry and exit may be called in any order and
-// again and again; each starts from wherever the element stands.
+// again and again; each starts from wherever the element stands. Motions run on unscaled time,
+// so a panel still moves in a paused game.
 //
 // Under a canvas a unit is the canvas's width for x and its height for y (1 is just off the
 // screen), and the rest place is the element's anchored position, so a resized window keeps it.

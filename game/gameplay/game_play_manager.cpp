@@ -76,6 +76,7 @@ constexpr float kStationStop_s = 6.0f;
 constexpr float kGoAgainDelay_s = 1.0f;
 constexpr float kFailPopUpDelay_s = 0.5f;
 constexpr float kPauseDelay_s = 0.8f;
+constexpr float kPopUpHide_s = 0.35f;
 constexpr float kInstructionFreezeDelay_s = 0.2f;
 constexpr float kPassengerRemoval_s = 12.0f;
 constexpr float kPassengerWalk_s = 6.0f;
@@ -100,6 +101,7 @@ void GamePlayManager::BindMethods(sw::MethodTable<GamePlayManager>& table) {
   table.Add("GoAgain", &GamePlayManager::GoAgain);
   table.Add("EnableLevelFailedPopUp", &GamePlayManager::EnableLevelFailedPopUp);
   table.Add("SetDelayOnPause", &GamePlayManager::SetDelayOnPause);
+  table.Add("HidePausePopUp", &GamePlayManager::HidePausePopUp);
   table.Add("SetXPandStarsCount", &GamePlayManager::SetXPandStarsCount);
   table.Add("disableWaringingText", &GamePlayManager::disableWaringingText);
   table.Add("OnStaticCameraExit", &GamePlayManager::OnStaticCameraExit);
@@ -401,6 +403,7 @@ void GamePlayManager::ShowFailRef() {
 }
 
 void GamePlayManager::EnablePausePopUp() {
+  CancelCall("HidePausePopUp");
   GameConfigs::ShowAd(kAdPause);
   PlayShowAnimations(_PausePopUp.Get(), true);
   SetVisibleLayer(_PausePopUp.Get());
@@ -425,8 +428,13 @@ void GamePlayManager::ClosePausePopUp() {
   GlobalVariables::mGameState = eGAME_STATE::GamePlay;
   GetEngine().Time().SetTimeScale(1.0f);
   SetVisibleLayer(_GamePlayUICanvas.Get());
-  SetInviisbleLayer(_PausePopUp.Get());
   PlayShowAnimations(_PausePopUp.Get(), false);
+  // The pop-up's canvas goes once its hide animations have played.
+  CallLater("HidePausePopUp", kPopUpHide_s);
+}
+
+void GamePlayManager::HidePausePopUp() {
+  SetInviisbleLayer(_PausePopUp.Get());
 }
 
 void GamePlayManager::OnNextLevelClick() {

@@ -123,6 +123,7 @@ class GamePlayManager : public sw::Behaviour<GamePlayManager> {
   void OnPauseClick();
   void SetDelayOnPause();
   void ClosePausePopUp();
+  void HidePausePopUp();
   void OnNextLevelClick();
   void OnRetryClick();
   void OnHomeClick();

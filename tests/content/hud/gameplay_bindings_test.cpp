@@ -65,12 +65,20 @@ TEST(GameplayHudBindings, PauseAndResumeGoThroughThePausePopUp) {
   f.Tap("PauseButton");
   EXPECT_TRUE(f.Shown("PausePopUp"));
   EXPECT_FALSE(f.Shown("GamePlayUICanvas"));
+  // The card pops in and the dimmer fades in, also once time has stopped.
+  const SceneObject& card = *f.engine.Find("PausePopUpCard");
+  EXPECT_LT(card.LocalScale().x, 1.0f);
   f.backend.RunFor(1.0);
   ASSERT_EQ(GlobalVariables::mGameState, eGAME_STATE::Pause);
+  EXPECT_FLOAT_EQ(card.LocalScale().x, 1.0f);
+  EXPECT_GT(f.engine.Find("PausePopUpDimmer")->GetComponent<Image>()->Alpha(), 0.5f);
+
   f.Tap("Resume");
   EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
-  EXPECT_FALSE(f.Shown("PausePopUp"));
   EXPECT_TRUE(f.Shown("GamePlayUICanvas"));
+  f.backend.RunFor(0.5);
+  EXPECT_FALSE(f.Shown("PausePopUp"));
+  EXPECT_FLOAT_EQ(f.engine.Find("PausePopUpDimmer")->GetComponent<Image>()->Alpha(), 0.0f);
 }
 
 TEST(GameplayHudBindings, ASharedButtonNameActsOnTheShownPopUp) {

@@ -177,8 +177,11 @@ TEST_F(GamePlayManagerTest, PauseStopsTimeAfterPointEightSecondsInStation) {
   gm().OnButtonClick("Resume");
   EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::GamePlay);
   EXPECT_FLOAT_EQ(engine.Time().TimeScale(), 1.0f);
-  EXPECT_FALSE(CanvasShown("PausePopUp"));
   EXPECT_TRUE(CanvasShown("GamePlayUICanvas"));
+  // The pop-up animates out before its canvas goes; a pause meanwhile keeps it.
+  EXPECT_TRUE(CanvasShown("PausePopUp"));
+  backend.RunFor(0.4);
+  EXPECT_FALSE(CanvasShown("PausePopUp"));
 }
 
 TEST_F(GamePlayManagerTest, ExitsGoThroughTheLoadingScene) {
