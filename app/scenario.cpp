@@ -35,8 +35,8 @@ Step ParseStep(const json& step, size_t index) {
   const std::string where = StepPlace(index);
   if (!step.is_object()) Fail(where, "expected an object");
   static const std::vector<std::string> kVerbs{
-      "wait", "frames",  "tap",   "press",    "release",   "slider",    "touch",
-      "key",  "command", "until", "snapshot", "autopilot", "screenshot"};
+      "wait", "frames",  "tap",   "press",    "release",   "slider",     "touch",
+      "key",  "command", "until", "snapshot", "autopilot", "screenshot", "drag"};
   std::vector<std::string> verbs;
   for (const auto& [key, value] : step.items()) {
     if (std::find(kVerbs.begin(), kVerbs.end(), key) != kVerbs.end()) verbs.push_back(key);
@@ -97,6 +97,20 @@ Step ParseStep(const json& step, size_t index) {
     return TouchStep{phase.get<std::string>(),
                      static_cast<float>(NumberOf(Member(value, "x", where), where + " touch x")),
                      static_cast<float>(NumberOf(Member(value, "y", where), where + " touch y"))};
+  }
+  if (verb == "drag") {
+    allow_only({"seconds"});
+    if (!value.is_object()) Fail(where, "drag must be an object with from and to");
+    auto point = [&](const char* key) {
+      const json& p = Member(value, key, where + " drag");
+      if (!p.is_array() || p.size() != 2)
+        Fail(where, std::string("drag ") + key + " must be [x, y]");
+      return sw::Vec2(static_cast<float>(NumberOf(p[0], where + " drag " + key)),
+                      static_cast<float>(NumberOf(p[1], where + " drag " + key)));
+    };
+    const double seconds = NumberOf(Member(step, "seconds", where), where + " seconds");
+    if (seconds < 0) Fail(where, "seconds must not be negative");
+    return DragStep{point("from"), point("to"), seconds};
   }
   if (verb == "key") {
     allow_only({"hold"});

@@ -14,7 +14,7 @@ constexpr float kPathWave = 0.8f;  // radians per level
 constexpr float kPathWidth = 0.32f;
 constexpr float kClearOfPath = 1.4f;  // props keep this far from the path
 constexpr float kRegionWidth = kLevelsPerRegion * kLevelSpacing;
-constexpr int kPropsPerRegion = 26;
+constexpr int kPropsPerRegion = 40;
 
 constexpr Vec4 kPathColor{0.96f, 0.9f, 0.72f, 1.0f};
 constexpr Vec4 kPathEdge{0.45f, 0.33f, 0.2f, 1.0f};
@@ -28,7 +28,7 @@ struct RegionLook {
 
 constexpr std::array<RegionLook, 5> kRegions{{
     {Region::kDesert, {0.9f, 0.76f, 0.48f, 1.0f}},
-    {Region::kSnow, {0.9f, 0.94f, 0.98f, 1.0f}},
+    {Region::kSnow, {0.8f, 0.87f, 0.95f, 1.0f}},
     {Region::kIsland, {0.2f, 0.5f, 0.78f, 1.0f}},  // the sea; the island is a prop
     {Region::kCity, {0.56f, 0.57f, 0.6f, 1.0f}},
     {Region::kCountryside, {0.46f, 0.72f, 0.32f, 1.0f}},
@@ -79,7 +79,7 @@ void Pine(MeshData& board, float x, float y) {
 }
 
 void Palm(MeshData& board, float x, float y) {
-  static const MeshData frond = BarMesh({0.0f, 0.0f, 0.0f}, {0.45f, 0.12f, 0.0f}, {0.1f, 0.04f});
+  static const MeshData frond = BarMesh({0.0f, 0.0f, 0.0f}, {0.5f, 0.12f, 0.0f}, {0.16f, 0.05f});
   Box(board, x, y - 0.25f, {0.09f, 0.6f, 0.09f}, {0.5f, 0.35f, 0.2f, 1.0f});
   for (const float turn : {0.0f, 70.0f, 150.0f, 215.0f, 290.0f}) {
     board.Append(frond, Placement({x, y + 0.06f, kBoardFaceZ - 0.15f}, {0.0f, 0.0f, turn}),
@@ -87,11 +87,23 @@ void Palm(MeshData& board, float x, float y) {
   }
 }
 
+// A block of two or three buildings along a street.
 void Building(MeshData& board, float x, float y, float k) {
-  const Vec4 color = Vec4(0.7f + 0.2f * k, 0.62f + 0.15f * k, 0.55f, 1.0f);
-  const Vec3 size{0.5f + 0.5f * k, 0.45f + 0.4f * (1.0f - k), 0.3f + 0.6f * k};
-  Box(board, x, y, size, color);
-  Box(board, x, y, {size.x * 0.8f, size.y * 0.8f, size.z + 0.02f}, color * 0.85f);
+  constexpr std::array<Vec4, 4> kWalls{{{0.72f, 0.35f, 0.28f, 1.0f},
+                                        {0.42f, 0.58f, 0.78f, 1.0f},
+                                        {0.86f, 0.78f, 0.6f, 1.0f},
+                                        {0.6f, 0.6f, 0.66f, 1.0f}}};
+  Box(board, x, y - 0.62f, {1.9f, 0.22f, 0.02f}, {0.3f, 0.3f, 0.33f, 1.0f});
+  const int count = k < 0.5f ? 2 : 3;
+  for (int b = 0; b < count; ++b) {
+    const float f = Scatter(7, static_cast<int>(k * 100.0f) + b, 3);
+    const Vec4 wall = kWalls[static_cast<size_t>(f * 3.99f)];
+    const Vec3 size{0.5f, 0.55f + 0.45f * f, 0.3f + 0.8f * f};
+    const float bx = x + (static_cast<float>(b) - 0.5f * static_cast<float>(count - 1)) * 0.6f;
+    const float by = y - 0.5f + 0.5f * size.y;
+    Box(board, bx, by, size, wall);
+    Box(board, bx, by, {size.x * 0.7f, size.y * 0.75f, size.z + 0.02f}, wall * 0.8f);
+  }
 }
 
 void Farm(MeshData& board, float x, float y, float k) {
@@ -165,11 +177,11 @@ void AddPath(MeshData& board) {
     static const MeshData strip = BoxMesh(Vec3(1.0f));
     const Vec3 middle = 0.5f * (from + to);
     board.Append(strip,
-                 Placement({middle.x, middle.y, kBoardFaceZ - 0.02f}, {0.0f, 0.0f, angle},
+                 Placement({middle.x, middle.y, kBoardFaceZ - 0.08f}, {0.0f, 0.0f, angle},
                            {length, kPathWidth + 0.1f, 0.03f}),
                  kPathEdge);
     board.Append(strip,
-                 Placement({middle.x, middle.y, kBoardFaceZ - 0.04f}, {0.0f, 0.0f, angle},
+                 Placement({middle.x, middle.y, kBoardFaceZ - 0.1f}, {0.0f, 0.0f, angle},
                            {length, kPathWidth, 0.03f}),
                  kPathColor);
   }

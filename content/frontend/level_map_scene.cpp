@@ -131,6 +131,7 @@ void AddLightAndSky(Scene& scene) {
   auto& environment = scene.CreateObject("Environment").AddComponent<RenderEnvironment>();
   environment.SetSkyTopColor({0.2f, 0.42f, 0.7f});
   environment.SetSkyHorizonColor({0.2f, 0.42f, 0.7f});
+  environment.SetFogColor({0.2f, 0.42f, 0.7f});
   environment.SetFogDistances(0.0f, 0.0f);
   environment.SetAmbientColor({0.55f, 0.55f, 0.55f});
   SceneObject& sun = scene.CreateObject("Sun");
@@ -317,24 +318,25 @@ void BuildDetailsPopUp(Scene& scene, game::LevelSelectionHandler& handler,
 void BuildGatePopUp(Scene& scene, game::LevelSelectionHandler& handler) {
   SceneObject& card = AddPopUp(scene, "UnlockUsingStarsPopUp", 21, {720.0f, 480.0f});
   handler._UnlockUsingStarsPopUp = &card.Root();
-  AddLine(scene, "UnlockTitle", card, kCardTop, {0.0f, -40.0f}, "UNLOCK LEVELS", kGold, kTitleSize);
-  AddImage(scene, "UnlockLock", card, PinnedAt(kCardTop, {0.0f, -120.0f}, {70.0f, 70.0f}),
+  AddText(scene, "UnlockTitle", card, PinnedAt(kCardTop, {0.0f, -30.0f}, {600.0f, 60.0f}),
+          "UNLOCK LEVELS", {kTitleSize, kGold, TextAlignment::kMiddleCenter});
+  AddImage(scene, "UnlockLock", card, PinnedAt(kCardTop, {0.0f, -100.0f}, {64.0f, 64.0f}),
            "icon_lock", kGold, false);
   const float columns = 170.0f;
-  AddImage(scene, "UnlockStarIcon", card, PinnedAt(kCentre, {-columns, 40.0f}, {48.0f, 48.0f}),
+  AddImage(scene, "UnlockStarIcon", card, PinnedAt(kCentre, {-columns, 60.0f}, {48.0f, 48.0f}),
            "icon_star", kGold, false);
-  AddImage(scene, "UnlockCoinIcon", card, PinnedAt(kCentre, {columns, 40.0f}, {48.0f, 48.0f}),
+  AddImage(scene, "UnlockCoinIcon", card, PinnedAt(kCentre, {columns, 60.0f}, {48.0f, 48.0f}),
            "icon_coin", kGold, false);
   handler._StarReqText =
-      &AddText(scene, "StarReqText", card, PinnedAt(kCentre, {-columns, -30.0f}, {300.0f, 80.0f}),
+      &AddText(scene, "StarReqText", card, PinnedAt(kCentre, {-columns, -6.0f}, {300.0f, 80.0f}),
                "", {kSmallSize + 4.0f, kWhite, TextAlignment::kMiddleCenter});
   handler._CoinReqText =
-      &AddText(scene, "CoinReqText", card, PinnedAt(kCentre, {columns, -30.0f}, {300.0f, 80.0f}),
-               "", {kSmallSize + 4.0f, kWhite, TextAlignment::kMiddleCenter});
+      &AddText(scene, "CoinReqText", card, PinnedAt(kCentre, {columns, -6.0f}, {300.0f, 80.0f}), "",
+               {kSmallSize + 4.0f, kWhite, TextAlignment::kMiddleCenter});
   AddLabelledButton(scene, "UnlockUsingStars", card,
-                    PinnedAt(kCardBottom, {-columns, 110.0f}, kWideButton), "STARS", kGo);
+                    PinnedAt(kCardBottom, {-columns, 100.0f}, kWideButton), "STARS", kGo);
   AddLabelledButton(scene, "UnlockUsingCoins", card,
-                    PinnedAt(kCardBottom, {columns, 110.0f}, kWideButton), "COINS", kGo);
+                    PinnedAt(kCardBottom, {columns, 100.0f}, kWideButton), "COINS", kGo);
   AddLabelledButton(scene, "Cancel_star", card,
                     PinnedAt(kCardBottom, {0.0f, 18.0f}, {200.0f, 70.0f}), "CANCEL", kStop);
 }
