@@ -1,5 +1,6 @@
 // Building the heaviest theme scene from the shipped level files and train table, as loading it
-// for a level does: every level's objects, the played level's meshes, the trains and the HUD.
+// for a level does: every level's objects, the played level's meshes, the trains and the HUD;
+// and building the level map, its board meshes made afresh as at its first load.
 
 #include <benchmark/benchmark.h>
 
@@ -10,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "content/frontend/frontend_scenes.h"
 #include "content/level/route_geometry.h"
 #include "content/scenes/level_library.h"
 #include "content/scenes/theme_scenes.h"
@@ -103,5 +105,27 @@ void BM_BuildHeaviestThemeScene(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BuildHeaviestThemeScene)->Unit(benchmark::kMillisecond);
+
+void BM_BuildLevelMapScene(benchmark::State& state) {
+  sw::SetStderrLevel(sw::LogLevel::kError);
+  static const Content content;
+  const auto levels = std::make_shared<const sw::LevelLibrary>(content.levels);
+  size_t objects = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    sw::MeshLibrary::Shared().Clear();
+    auto engine = std::make_unique<sw::Engine>();
+    sw::RegisterFrontEndScenes(*engine, levels, content.trains.models);
+    state.ResumeTiming();
+    engine->LoadSceneNow("LevelSelection");
+    state.PauseTiming();
+    objects = engine->ActiveScene().ObjectCount();
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = static_cast<double>(objects);
+}
+
+BENCHMARK(BM_BuildLevelMapScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace
