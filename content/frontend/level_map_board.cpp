@@ -28,7 +28,7 @@ struct RegionLook {
 
 constexpr std::array<RegionLook, 5> kRegions{{
     {Region::kDesert, {0.9f, 0.76f, 0.48f, 1.0f}},
-    {Region::kSnow, {0.8f, 0.87f, 0.95f, 1.0f}},
+    {Region::kSnow, {0.68f, 0.77f, 0.88f, 1.0f}},
     {Region::kIsland, {0.2f, 0.5f, 0.78f, 1.0f}},  // the sea; the island is a prop
     {Region::kCity, {0.56f, 0.57f, 0.6f, 1.0f}},
     {Region::kCountryside, {0.46f, 0.72f, 0.32f, 1.0f}},

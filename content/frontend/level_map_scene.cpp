@@ -17,6 +17,7 @@
 #include "game/frontend/level_details_in_level_selection.h"
 #include "game/frontend/level_selection_camera.h"
 #include "game/frontend/level_selection_handler.h"
+#include "game/frontend/levelbtns.h"
 #include "game/frontend/selected_level_animation.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
@@ -31,6 +32,7 @@
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
 
 namespace sw {
 namespace {
@@ -227,7 +229,18 @@ struct Page {
   Text* coins;
 };
 
-Page BuildLevelPage(Scene& scene, game::LevelSelectionHandler& handler) {
+void AddPagingArrow(Scene& scene, const char* name, SceneObject& parent, Vec2 corner, float x,
+                    const char* sprite, game::Levelbtns& pages, void (game::Levelbtns::*page)()) {
+  Button& button = AddButton(scene, name, parent, PinnedAt(corner, {x, 14.0f}, {72.0f, 72.0f}),
+                             "circle", kPanel);
+  AddImage(scene, std::string(name) + "Icon", button.Object(), Filling(12.0f), sprite, kWhite,
+           false);
+  button.OnClick().Add([arrows = Ref<game::Levelbtns>(&pages), page](const std::string&) {
+    if (game::Levelbtns* live = arrows.Get()) (live->*page)();
+  });
+}
+
+Page BuildLevelPage(Scene& scene, game::LevelSelectionHandler& handler, game::Levelbtns& pages) {
   Canvas& canvas = AddCanvas(scene, "LevelPage", 10);
   SceneObject& root = canvas.Object();
   root.AddComponent<game::ButtonAnims>();
@@ -255,6 +268,12 @@ Page BuildLevelPage(Scene& scene, game::LevelSelectionHandler& handler) {
               {kLabelSize, kWhite, TextAlignment::kMiddleLeft});
   Bind(AddButton(scene, "MoreGames", bar, PinnedAt(kTopRight, {-12.0f, -8.0f}, {60.0f, 60.0f}),
                  "icon_more_games"));
+  SceneObject& arrows = AddElement(scene, "PagingArrows", root, Filling()).Object();
+  SlideIn(arrows, false);
+  AddPagingArrow(scene, "LeftArrow", arrows, {0.0f, 0.0f}, 14.0f, "icon_arrow_left", pages,
+                 &game::Levelbtns::LeftArrow);
+  AddPagingArrow(scene, "RightArrow", arrows, {1.0f, 0.0f}, -14.0f, "icon_arrow_right", pages,
+                 &game::Levelbtns::RightArrow);
   return {&stars, &coins};
 }
 
@@ -407,7 +426,14 @@ void BuildLevelMapScene(Scene& scene, const LevelLibrary& levels,
   const int32_t current = std::clamp(game::GlobalVariables::iCurrentLevel, 1, level_map::kLevels);
   const float start_x =
       std::clamp(level_map::LevelButtonPosition(current).x, left_limit, right_limit);
-  SceneObject& anchor = scene.CreateObject("DragAnchor");
+  // The paging arrows slide the board "Levels" one page of 20 towards -x for the right arrow, as
+  // if the map slid under a still view. Here the board carries the drag anchor instead, on a
+  // mirrored frame, so a page to the right takes the view 20 units right; a finger moves the
+  // anchor on the board, which keeps the board on its pages.
+  SceneObject& frame = scene.CreateObject("LevelPages");
+  frame.SetLocalScale({-1.0f, 1.0f, 1.0f});
+  SceneObject& board = scene.CreateObject("Levels", &frame);
+  SceneObject& anchor = scene.CreateObject("DragAnchor", &board);
   anchor.SetPosition({start_x, 1.0f, kCameraZ});
   SceneObject& camera_object = scene.CreateObject("MainCamera");
   camera_object.SetTag(kMainCameraTag);
@@ -424,7 +450,7 @@ void BuildLevelMapScene(Scene& scene, const LevelLibrary& levels,
   map_camera._FadeAnimation = &BuildFadePanel(scene);
   handler._cameraScr = &map_camera;
 
-  const Page page = BuildLevelPage(scene, handler);
+  const Page page = BuildLevelPage(scene, handler, camera_object.AddComponent<game::Levelbtns>());
   handler._StarsCount = page.stars;
   handler._CoinsText = page.coins;
   BuildDetailsPopUp(scene, handler, trains);

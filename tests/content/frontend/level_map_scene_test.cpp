@@ -175,5 +175,22 @@ TEST_F(RealLevelMapTest, AFingerScrollsTheMapButNotFromTheTopBar) {
   EXPECT_GT(Named("MainCamera").Position().x, start + 5.0f);
 }
 
+TEST_F(RealLevelMapTest, PagingArrowsTakeTheViewAPageEitherWay) {
+  engine.Store().SetInt("UnloackedLevelsCount", 12);
+  game::GlobalVariables::iCurrentLevel = 8;
+  Open();
+  backend.RunFor(0.7);
+  const float start = Named("DragAnchor").Position().x;
+  TapButton("RightArrow");
+  TapButton("RightArrow");  // still moving: ignored
+  backend.RunFor(1.0);
+  EXPECT_NEAR(Named("DragAnchor").Position().x, start + 20.0f, 1e-3f);
+  backend.RunFor(3.0);
+  EXPECT_NEAR(Named("MainCamera").Position().x, start + 20.0f, 0.05f);
+  TapButton("LeftArrow");
+  backend.RunFor(1.0);
+  EXPECT_NEAR(Named("DragAnchor").Position().x, start, 1e-3f);
+}
+
 }  // namespace
 }  // namespace sw::test
