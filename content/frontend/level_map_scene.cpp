@@ -123,7 +123,7 @@ void RegisterMeshes() {
   library.Register(kGateMesh, std::move(gate));
   MeshData marker;
   marker.Append(ConeMesh(0.3f, 0.0f, 0.5f, 4, Shading::kFlat),
-                Placement(Vec3(0.0f), {0.0f, 0.0f, 180.0f}), kWhite);
+                Placement(Vec3(0.0f)), kWhite);
   library.Register(kMarkerMesh, std::move(marker));
   for (int32_t number = 1; number <= level_map::kLevels; ++number)
     library.Register(kNumberMeshPrefix + std::to_string(number), NumberMesh(number));
