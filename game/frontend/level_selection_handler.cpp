@@ -83,12 +83,6 @@ void SetCanvasEnabled(sw::SceneObject* panel, bool enabled) {
   if (sw::Canvas* canvas = panel->GetComponent<sw::Canvas>()) canvas->SetEnabled(enabled);
 }
 
-void ShowPanel(sw::SceneObject* panel) {
-  if (!panel) return;
-  SetCanvasEnabled(panel, true);
-  panel->SendMessage(kShowAnimations);
-}
-
 void HidePanel(sw::SceneObject* panel) {
   if (panel) panel->SendMessage(kHideAnimations);
 }
@@ -372,13 +366,16 @@ void LevelSelectionHandler::CallAnimAfterDelay() {
 
 void LevelSelectionHandler::ChangeState() {
   mPopUpState = _state;
-  DrawOnlyPanelOf(mPopUpState);
 }
 
-void LevelSelectionHandler::DrawOnlyPanelOf(e_POPUP_STATE state) {
-  SetCanvasEnabled(_LevelPageUI.Get(), state == e_POPUP_STATE::Levels);
-  SetCanvasEnabled(_LevelDetailsPopUp.Get(), state == e_POPUP_STATE::LevelDetails);
-  SetCanvasEnabled(_UnlockUsingStarsPopUp.Get(), state == e_POPUP_STATE::UnlockUsingStarsPopUp);
+void LevelSelectionHandler::ShowPanel(sw::SceneObject* panel) {
+  // The panel hidden before this one has had its half second to animate out.
+  for (const auto& other : {_LevelDetailsPopUp, _LevelPageUI, _UnlockUsingStarsPopUp}) {
+    if (other.Get() != panel) SetCanvasEnabled(other.Get(), false);
+  }
+  if (!panel) return;
+  SetCanvasEnabled(panel, true);
+  panel->SendMessage(kShowAnimations);
 }
 
 void LevelSelectionHandler::hideprev() {

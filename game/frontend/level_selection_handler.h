@@ -122,8 +122,8 @@ class LevelSelectionHandler : public sw::Behaviour<LevelSelectionHandler> {
   // Writes the gate level as the unlocked count (with the coin balance when `coins_left` is
   // given, in one save) and redraws.
   void BuyGate(int32_t gate, std::optional<int32_t> coins_left);
-  // The panel of `state` is drawn from now on; the others stop being drawn.
-  void DrawOnlyPanelOf(e_POPUP_STATE state);
+  // Draws `panel` and plays its show animations; the other panels stop being drawn.
+  void ShowPanel(sw::SceneObject* panel);
 
   // Each button's face as the scene made it: its unlocked face from index 20 on.
   std::vector<sw::Material> scene_faces_;
