@@ -29,7 +29,7 @@ namespace sw::test {
 namespace {
 
 const std::filesystem::path kAssetsDir = STEELWAY_ASSETS_DIR;
-constexpr int32_t kLaterLevel = 23;
+constexpr int32_t kLaterLevel = 21;
 
 class RealLevelMapTest : public ::testing::Test {
  protected:
@@ -42,9 +42,9 @@ class RealLevelMapTest : public ::testing::Test {
         nlohmann::json::parse(std::ifstream(kAssetsDir / "levels/example_level.json"));
     later["level_data"]["mi_Level"] = kLaterLevel;
     later["theme"] = "GreenIland_theme";
-    std::ofstream(folder_ / "level23.json") << later.dump();
+    std::ofstream(folder_ / "level21.json") << later.dump();
     const std::vector<std::filesystem::path> overrides{kAssetsDir / "levels/example_level.json",
-                                                       folder_ / "level23.json"};
+                                                       folder_ / "level21.json"};
     RegisterGameScenes(engine, kAssetsDir, overrides);
     engine.RegisterScene("LoadingScene", [](Scene&) {});
     engine.SetSceneListener([this](const Scene& scene) { loaded.push_back(scene.Name()); });
@@ -128,7 +128,11 @@ TEST_F(RealLevelMapTest, ALaterLevelThatShipsStartsItsAssignedScene) {
   game::GlobalVariables::iCurrentLevel = kLaterLevel;
   Open();
   backend.RunFor(0.7);
-  TapOnMap("Level23");
+  // Open from level 21 on, a button keeps its own face: the face list's last entry is the lock.
+  const Vec4 face = Named("Level21").GetComponent<MeshRenderer>()->Color();
+  EXPECT_NE(face, Handler()._sprites.at(20).color);
+  EXPECT_NE(face, Handler()._ComingSoonSprite.color);
+  TapOnMap("Level21");
   backend.RunFor(1.6);
   ASSERT_EQ(Handler().mPopUpState, game::e_POPUP_STATE::LevelDetails);
   TapButton("Play");
