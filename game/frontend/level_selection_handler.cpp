@@ -158,7 +158,28 @@ std::optional<int32_t> LevelSelectionHandler::NextGate() const {
   return gate;
 }
 
+void LevelSelectionHandler::ReportMissingReferences() const {
+  const std::array<std::pair<const char*, bool>, 12> references{{
+      {"_LevelDetailsPopUp", bool(_LevelDetailsPopUp)},
+      {"_LevelPageUI", bool(_LevelPageUI)},
+      {"_UnlockUsingStarsPopUp", bool(_UnlockUsingStarsPopUp)},
+      {"AllLevels_obj", bool(AllLevels_obj)},
+      {"_cameraScr", bool(_cameraScr)},
+      {"_AnimationObj", bool(_AnimationObj)},
+      {"_LevelNo", bool(_LevelNo)},
+      {"_TimerText", bool(_TimerText)},
+      {"_StopsText", bool(_StopsText)},
+      {"_StarsCount", bool(_StarsCount)},
+      {"_CoinsText", bool(_CoinsText)},
+      {"_LevelsButton", !_LevelsButton.empty()},
+  }};
+  for (const auto& [field, set] : references) {
+    if (!set) sw::LogWarning(std::string("LevelSelectionHandler: the scene sets no ") + field);
+  }
+}
+
 void LevelSelectionHandler::OnCreate() {
+  ReportMissingReferences();
   sw::SaveStore& store = GetEngine().Store();
   if (!store.HasKey(GlobalVariables::sTotalUnlockedLevels)) {
     store.SetInt(GlobalVariables::sTotalUnlockedLevels, 1);

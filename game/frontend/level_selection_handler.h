@@ -109,6 +109,8 @@ class LevelSelectionHandler : public sw::Behaviour<LevelSelectionHandler> {
   void SetInviisbleLayer(sw::SceneObject* object);
 
  private:
+  // One log line for each reference the scene left empty; what needs it then does nothing.
+  void ReportMissingReferences() const;
   // The lock markers in gate order.
   std::array<sw::SceneObject*, 9> GateMarkers() const;
   // The gate one above the saved unlocked count, or none.
