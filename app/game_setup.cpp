@@ -4,18 +4,18 @@
 
 #include "app/autopilot.h"
 #include "app/keyboard_driver.h"
+#include "app/save_store_opening.h"
 #include "content/game_scenes.h"
 #include "game/core/global_variables.h"
 #include "game/frontend/level_selection_handler.h"
+#include "game/frontend/scene_flow.h"
 #include "platform/engine/engine.h"
-#include "platform/storage/sqlite_store.h"
+#include "platform/storage/save_store.h"
 
 namespace app {
 namespace {
 
 using nlohmann::json;
-
-constexpr char kStartUpScene[] = "StartUp";
 
 template <class E>
 void AssignEnum(E* field, const json& value, const std::string& name) {
@@ -31,7 +31,7 @@ void AssignEnum(E* field, const json& value, const std::string& name) {
 }  // namespace
 
 std::shared_ptr<const sw::LevelLibrary> SetUpGame(sw::Engine& engine, const GameOptions& options) {
-  if (options.data_dir) engine.SetStore(sw::SqliteStore::Open(*options.data_dir));
+  if (options.data_dir) engine.SetStore(OpenSaveStore(*options.data_dir, engine.Platform()));
   return sw::RegisterGameScenes(engine, options.assets_dir, options.level_files);
 }
 
@@ -103,8 +103,12 @@ void StartLevel(sw::Engine& engine, int level, int train) {
   engine.LoadSceneNow(*theme);
 }
 
-void StartScene(sw::Engine& engine, const std::optional<std::string>& scene) {
-  const std::string name = scene.value_or(kStartUpScene);
+void StartGame(sw::Engine& engine, const StartPoint& start) {
+  if (start.level) {
+    StartLevel(engine, *start.level, start.train);
+    return;
+  }
+  const std::string name = start.scene.value_or(game::kStartUpScene);
   if (!engine.HasScene(name)) throw std::invalid_argument("no scene named \"" + name + "\"");
   engine.LoadSceneNow(name);
 }

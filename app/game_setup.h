@@ -23,7 +23,8 @@ struct GameOptions {
 };
 
 // Opens the store and registers every scene; returns the levels the scenes are built from.
-// Throws std::runtime_error when the store cannot be opened where it was asked to live.
+// A store that cannot be opened where it was asked to live is replaced as save_store_opening.h
+// describes; it never stops the game.
 std::shared_ptr<const sw::LevelLibrary> SetUpGame(sw::Engine& engine, const GameOptions& options);
 
 // The built-in driver, on a persistent object of its own, switched off.
@@ -44,7 +45,15 @@ void ApplyGlobals(const nlohmann::json& globals);
 // that no theme holds or a train index out of range.
 void StartLevel(sw::Engine& engine, int level, int train);
 
-// The start-up scene, or `scene` when given. Throws std::invalid_argument for an unknown scene.
-void StartScene(sw::Engine& engine, const std::optional<std::string>& scene);
+// Where a run starts, the one choice for the window, headless and scenario runs.
+struct StartPoint {
+  std::optional<int> level;          // straight into this level (the --level shortcut)
+  int train = 0;                     // with this train index
+  std::optional<std::string> scene;  // else this scene; none: the start-up scene
+};
+
+// Starts the run at `start`. Throws std::invalid_argument as StartLevel does, or for a scene that
+// is not registered.
+void StartGame(sw::Engine& engine, const StartPoint& start);
 
 }  // namespace app

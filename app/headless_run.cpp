@@ -10,6 +10,11 @@
 
 namespace app {
 
+std::optional<int> LevelOption(const RunArguments& args) {
+  if (args.level > 0) return args.level;
+  return std::nullopt;
+}
+
 int RunScenarioFile(const RunArguments& args) {
   try {
     sw::Engine engine;
@@ -28,11 +33,7 @@ int RunHeadless(const RunArguments& args) {
     const auto levels = SetUpGame(engine, OptionsFrom(args));
     AddKeyboardDriver(engine);
     AddAutopilot(engine, levels).SetActive(args.autopilot);
-    if (args.level > 0) {
-      StartLevel(engine, args.level, args.train);
-    } else {
-      StartScene(engine, std::nullopt);
-    }
+    StartGame(engine, {.level = LevelOption(args), .train = args.train, .scene = std::nullopt});
     sw::HeadlessBackend backend(engine, args.dt);
     while (engine.Time().UnscaledTime() < args.seconds && !engine.Platform().QuitRequested()) {
       backend.RunFrames(1);

@@ -1,6 +1,7 @@
 #pragma once
 // The headless runs of the game: a scenario with its report, or a level played for a while.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,12 +22,15 @@ struct RunArguments {
   float dt = sw::HeadlessBackend::kDefaultFrame_s;
   double seconds = 60.0;
   std::vector<std::string> level_files;
-  int level = 0;
+  int level = 0;  // 0: no --level, the game starts at the start-up scene
   int train = 0;
   bool autopilot = false;  // drive from the start
   // The screen the UI lays out for when headless (a window has its own).
   sw::Vec2 screen_size_px = sw::Input::kDefaultScreenSize;
 };
+
+// The --level shortcut, when given.
+std::optional<int> LevelOption(const RunArguments& args);
 
 // Plays `args.scenario` headless and writes the report to `args.report` (when given), whatever
 // happened.

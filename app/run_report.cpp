@@ -55,7 +55,10 @@ RunReport::RunReport(sw::Engine& engine)
     AddEvent({{"type", "scene"}, {"name", scene.Name()}});
   });
   audio_observer_ = engine.Audio().AddObserver([this](const sw::AudioEvent& event) {
-    AddEvent({{"type", "sound"}, {"name", event.operation}, {"clip", event.clip}});
+    AddEvent({{"type", "sound"},
+              {"name", event.operation},
+              {"clip", event.clip},
+              {"source", event.source}});
   });
   game::GameConfigs::OnAdRequested = [this](std::string_view placement) {
     AddEvent({{"type", "ad"}, {"placement", placement}});
@@ -88,6 +91,7 @@ void RunReport::AddSnapshot(const std::string& label, const std::vector<std::str
                 {"time", engine_->Time().UnscaledTime()},
                 {"game_time", engine_->Time().GameTime()},
                 {"time_scale", engine_->Time().TimeScale()},
+                {"master_volume", engine_->Audio().MasterVolume()},
                 {"scene", engine_->ActiveScene().Name()},
                 {"globals", GlobalsJson()},
                 {"prefs", PrefsJson(*engine_)},

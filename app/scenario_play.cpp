@@ -6,19 +6,15 @@
 #include "app/autopilot.h"
 #include "app/run_report.h"
 #include "app/scenario.h"
-#include "game/core/global_variables.h"
-#include "game/gameplay/game_play_manager.h"
+#include "game/frontend/click_event_manager.h"
 #include "platform/engine/engine.h"
 
 namespace app {
 namespace {
 
-// The click dispatcher's routing for the gameplay scene; the front end's screens join it later.
+// A command goes where a bound button would send it: through the front end's click dispatcher.
 void DispatchCommand(const std::string& name) {
-  if (game::GlobalVariables::mCurrentScene != game::eCURRENT_SCENE::GamePlay) return;
-  if (game::GamePlayManager* manager = game::GamePlayManager::Instance.Get()) {
-    manager->OnButtonClick(name);
-  }
+  game::ClickEventManager::CheckGUIClick(name);
 }
 
 // Writes the report; a report that cannot be written is an internal error.
@@ -65,11 +61,9 @@ int PlayScenario(sw::Engine& engine, const RunArguments& args, const ScenarioHos
     autopilot->SetActive(args.autopilot);
     ApplyPrefs(engine, scenario.prefs);
     ApplyGlobals(scenario.globals);
-    if (scenario.level) {
-      StartLevel(engine, *scenario.level, scenario.train.value_or(0));
-    } else {
-      StartScene(engine, scenario.scene);
-    }
+    StartGame(
+        engine,
+        {.level = scenario.level, .train = scenario.train.value_or(0), .scene = scenario.scene});
   } catch (const ScenarioError& error) {
     return fail(error.what());
   } catch (const std::invalid_argument& error) {

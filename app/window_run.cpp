@@ -48,7 +48,7 @@ int RunInWindow(const RunArguments& args, const WindowArguments& window) {
     const auto levels = SetUpGame(engine, game);
     AddKeyboardDriver(engine);
     AddAutopilot(engine, levels).SetActive(args.autopilot);
-    StartLevel(engine, args.level > 0 ? args.level : kFirstPlayableLevel, args.train);
+    StartGame(engine, {.level = LevelOption(args), .train = args.train, .scene = std::nullopt});
     if (window.screenshot.empty()) {
       backend->Run();
       return kExitOk;

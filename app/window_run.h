@@ -1,6 +1,6 @@
 #pragma once
 // The game in a window: the desktop backend, the save store in the user's data directory, and
-// a level played until the window closes (or until a screenshot is taken). Or a scenario played
+// the game played until the window closes (or until a screenshot is taken). Or a scenario played
 // in the window, with frames of the fixed length, as the headless runner plays it.
 
 #include <string>
@@ -16,11 +16,8 @@ struct WindowArguments {
   double at_s = 0.0;
 };
 
-// The level to open while the game has no menu yet.
-inline constexpr int kFirstPlayableLevel = 2;
-
-// Opens the window and plays `args.level` (or the first playable level). Returns an exit code
-// as RunHeadless does.
+// Opens the window and plays from the start-up scene, or straight into `args.level`, until the
+// window closes. Returns an exit code as RunHeadless does.
 int RunInWindow(const RunArguments& args, const WindowArguments& window);
 // Plays `args.scenario` in a window of `window.window`'s size, frames of `args.dt` drawn one by
 // one, and writes the report; screenshot steps save PNGs. The store is not the player's (as

@@ -3,6 +3,9 @@
 #include <vector>
 
 #include "content/frontend/level_map_scene.h"
+#include "content/frontend/loading_scene.h"
+#include "content/frontend/menu_scene.h"
+#include "content/frontend/startup_scene.h"
 #include "game/frontend/scene_flow.h"
 #include "platform/engine/engine.h"
 
@@ -10,9 +13,13 @@ namespace sw {
 
 void RegisterFrontEndScenes(Engine& engine, std::shared_ptr<const LevelLibrary> levels,
                             std::span<const TrainModel> trains) {
-  engine.RegisterScene(game::kLevelSelectionScene,
-                       [levels, models = std::vector<TrainModel>(trains.begin(), trains.end())](
-                           Scene& scene) { BuildLevelMapScene(scene, *levels, models); });
+  const std::vector<TrainModel> models(trains.begin(), trains.end());
+  engine.RegisterScene(game::kStartUpScene, BuildStartUpScene);
+  engine.RegisterScene(game::kLoadingScene, BuildLoadingScene);
+  engine.RegisterScene(game::kMenuScene, [models](Scene& scene) { BuildMenuScene(scene, models); });
+  engine.RegisterScene(game::kLevelSelectionScene, [levels, models](Scene& scene) {
+    BuildLevelMapScene(scene, *levels, models);
+  });
 }
 
 }  // namespace sw

@@ -11,6 +11,7 @@
 #include "content/scenes/theme_style.h"
 #include "game/audio/sound_controller.h"
 #include "game/core/global_variables.h"
+#include "game/frontend/gui_click_event.h"
 #include "game/frontend/level_details_in_level_selection.h"
 #include "game/frontend/level_selection_camera.h"
 #include "game/frontend/level_selection_handler.h"
@@ -163,6 +164,7 @@ void BuildLevelMapScene(Scene& scene, const LevelLibrary& levels,
   RegisterMeshes();
   AddLightAndSky(scene);
   scene.CreateObject("SoundController").AddComponent<game::SoundController>();
+  scene.CreateObject("GUIClickEvent").AddComponent<game::GUIClickEvent>();
 
   SceneObject& handler_object = scene.CreateObject("LevelSelectionHandler");
   auto& handler = handler_object.AddComponent<game::LevelSelectionHandler>();

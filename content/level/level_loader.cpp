@@ -14,6 +14,7 @@
 #include "content/level/auto_viewpoints.h"
 #include "content/level/json_text_map.h"
 #include "content/level/route_geometry.h"
+#include "game/core/coins.h"
 #include "platform/core/log.h"
 
 namespace sw {
@@ -638,8 +639,9 @@ class LevelReader {
         }
       }
     }
+    // A best run of every level must fit a coin balance, or rewards would go unpaid.
     if (auto n = ReadInteger(ctx_, r.Required("_iMaximumRewards"), r.PathOf("_iMaximumRewards"),
-                             {0, kInt32Max})) {
+                             {0, game::kMaxCoinReward})) {
       data._iMaximumRewards = *n;
     }
     if (auto n = ReadInteger(ctx_, r.Required("_iMaximumXPToGainForRewards"),

@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,7 @@
 #include "game/train/trigger_properties_for_train.h"
 #include "game/train/trigger_texture_changes.h"
 #include "platform/anim/animator.h"
+#include "platform/core/ref.h"
 #include "platform/core/scene.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/track_segment.h"
@@ -128,13 +130,15 @@ class LevelBuilder {
         dressed_(dressed),
         trains_(trains) {}
 
-  BuiltLevel Build() {
+  // Everything but the ground and the scenery.
+  BuiltLevel Lay() {
     const std::string root_name = kLevelRootPrefix + std::to_string(level_.level_data.mi_Level);
     SceneObject& root = scene_.CreateObject(root_name);
     RegisterTrackObjectMeshes(MeshLibrary::Shared());
-    std::optional<LevelMeshes> meshes;
+    std::optional<LevelMeshes>& meshes = meshes_;
     if (dressed_) meshes.emplace(root_name + kMeshFolder);
     built_.root = &root;
+    root_ = &root;
     MakeAt(root, kTrainPos, geometry_.PoseAt(0.0f), 0.0f, kRailTop_m);
     AddLevelData(root);
     SceneObject& track = scene_.CreateObject(kTrack, &root);
@@ -183,13 +187,17 @@ class LevelBuilder {
       const auto& lead_in = laid.lead_in->Points();
       area_.track_points.insert(area_.track_points.end(), lead_in.begin(), lead_in.end());
     }
-    if (meshes) {
-      const GroundGrid ground(geometry_, flat_ground_m_);
-      AddTerrain(root, ground, *meshes);
-      DressLevel(scene_.CreateObject(kScenery, &root), level_, geometry_, ground, area_, style_,
-                 *meshes);
-    }
     return built_;
+  }
+
+  // A dressed level's ground and scenery, after Lay.
+  void Dress() {
+    SceneObject* root = root_.Get();
+    if (!meshes_ || !root) return;
+    const GroundGrid ground(geometry_, flat_ground_m_);
+    AddTerrain(*root, ground, *meshes_);
+    DressLevel(scene_.CreateObject(kScenery, root), level_, geometry_, ground, area_, style_,
+               *meshes_);
   }
 
  private:
@@ -446,6 +454,8 @@ class LevelBuilder {
   bool dressed_;
   std::span<const TrainModel> trains_;
   BuiltLevel built_;
+  Ref<SceneObject> root_;
+  std::optional<LevelMeshes> meshes_;
   SceneryArea area_;
 };
 
@@ -453,7 +463,11 @@ class LevelBuilder {
 
 BuiltLevel BuildLevel(Scene& scene, const LevelDefinition& level, const ThemeStyle& style,
                       float flat_ground_m, bool dressed, std::span<const TrainModel> trains) {
-  return LevelBuilder(scene, level, style, flat_ground_m, dressed, trains).Build();
+  auto builder =
+      std::make_shared<LevelBuilder>(scene, level, style, flat_ground_m, dressed, trains);
+  BuiltLevel built = builder->Lay();
+  if (dressed) scene.AddBuildStep([builder] { builder->Dress(); });
+  return built;
 }
 
 }  // namespace sw

@@ -47,8 +47,9 @@ struct BuiltLevel {
 
 // `flat_ground_m`: the height of the scene's flat ground. Only a `dressed` level is drawn: its
 // track, ground and scenery get their meshes (registered under "Level"+N+"/"); the others get
-// the objects of play alone. AI trains look like the `trains` entry they name (a default model
-// when there is none).
+// the objects of play alone. A dressed level's ground and scenery come in a build step of the
+// scene (Scene::AddBuildStep), so a load behind the loading screen lays them in a later frame. AI
+// trains look like the `trains` entry they name (a default model when there is none).
 BuiltLevel BuildLevel(Scene& scene, const LevelDefinition& level, const ThemeStyle& style,
                       float flat_ground_m, bool dressed, std::span<const TrainModel> trains = {});
 

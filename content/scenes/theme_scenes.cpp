@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "content/audio/sound_setup.h"
 #include "content/hud/gameplay_hud.h"
 #include "content/level/route_geometry.h"
 #include "content/scenes/ground_grid.h"
@@ -17,6 +18,7 @@
 #include "game/camera/camera_smooth_follow_with_rotation.h"
 #include "game/camera/smooth_follow_cs.h"
 #include "game/core/global_variables.h"
+#include "game/frontend/gui_click_event.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/level_enabler.h"
 #include "platform/core/scene.h"
@@ -40,6 +42,7 @@ constexpr char kMainCamera[] = "MainCamera";
 constexpr char kMainCameraTag[] = "MainCamera";
 constexpr char kGamePlayManager[] = "GamePlayManager";
 constexpr char kLevelEnabler[] = "LevelEnabler";
+constexpr char kClickEvent[] = "GUIClickEvent";
 // The flat ground reaches this far beyond every route, just under where each level's ground
 // meets it, so that the two never fight over the same depth.
 constexpr float kGroundMargin_m = 600.0f;
@@ -91,6 +94,32 @@ SceneObject& AddCamera(Scene& scene) {
   return object;
 }
 
+void AddLevel(Scene& scene, const LevelDefinition& level, const ThemeStyle& style,
+              float flat_ground_m, bool played, std::span<const TrainModel> trains,
+              game::GamePlayManager& manager, game::LevelEnabler& enabler) {
+  const BuiltLevel built = BuildLevel(scene, level, style, flat_ground_m, played, trains);
+  enabler.levels_all.emplace_back(built.root);
+  if (!played) return;
+  for (Collider* zone : built.station_zones)
+    manager._StationTrigger.emplace_back(zone);
+  for (SceneObject* blocker : built.road_blockers)
+    manager._StationRoadBlocker.emplace_back(blocker);
+  for (const StationPassengers& passengers : built.passengers) {
+    game::StationCharacters& characters = manager._StationCharacters.emplace_back();
+    characters._characterInStationLeftSide.assign(passengers.left.begin(), passengers.left.end());
+    characters._characterInStationRightSide.assign(passengers.right.begin(),
+                                                   passengers.right.end());
+  }
+}
+
+// The engine heard is the one the level will spawn; an index out of range spawns none, and
+// then any engine sound will do.
+TrainKind ChosenTrainKind(std::span<const TrainModel> trains) {
+  const int32_t index = game::GlobalVariables::i_CurrentTrainSelected;
+  return index >= 0 && static_cast<size_t>(index) < trains.size() ? trains[index].kind
+                                                                  : TrainKind::kSteam;
+}
+
 }  // namespace
 
 void BuildThemeScene(Scene& scene, std::string_view theme, const LevelLibrary& levels,
@@ -107,29 +136,28 @@ void BuildThemeScene(Scene& scene, std::string_view theme, const LevelLibrary& l
   for (const TrainModel& model : trains)
     templates.emplace_back(&BuildTrainModel(scene, model, &models));
 
+  AddSoundController(scene, SceneMusic::kDriving, ChosenTrainKind(trains));
   const float flat_ground_m = AddSkyAndGround(scene, style, theme_levels);
   SceneObject& camera = AddCamera(scene);
   BuildGameplayHud(scene);
   auto& manager = scene.CreateObject(kGamePlayManager).AddComponent<game::GamePlayManager>();
   manager._DiffTrains = std::move(templates);
+  scene.CreateObject(kClickEvent).AddComponent<game::GUIClickEvent>();
   auto& enabler = scene.CreateObject(kLevelEnabler).AddComponent<game::LevelEnabler>();
   enabler.Camera_manager = &camera;
 
+  // One level a build step, so that a load behind the loading screen spreads them over frames.
+  const Ref<game::GamePlayManager> manager_ref(&manager);
+  const Ref<game::LevelEnabler> enabler_ref(&enabler);
   for (const LevelDefinition* level : theme_levels) {
     const bool played = level->level_data.mi_Level == game::GlobalVariables::iCurrentLevel;
-    const BuiltLevel built = BuildLevel(scene, *level, style, flat_ground_m, played, trains);
-    enabler.levels_all.emplace_back(built.root);
-    if (!played) continue;
-    for (Collider* zone : built.station_zones)
-      manager._StationTrigger.emplace_back(zone);
-    for (SceneObject* blocker : built.road_blockers)
-      manager._StationRoadBlocker.emplace_back(blocker);
-    for (const StationPassengers& passengers : built.passengers) {
-      game::StationCharacters& characters = manager._StationCharacters.emplace_back();
-      characters._characterInStationLeftSide.assign(passengers.left.begin(), passengers.left.end());
-      characters._characterInStationRightSide.assign(passengers.right.begin(),
-                                                     passengers.right.end());
-    }
+    scene.AddBuildStep(
+        [&scene, level, &style, flat_ground_m, played, trains, manager_ref, enabler_ref] {
+          game::GamePlayManager* manager = manager_ref.Get();
+          game::LevelEnabler* enabler = enabler_ref.Get();
+          if (!manager || !enabler) return;
+          AddLevel(scene, *level, style, flat_ground_m, played, trains, *manager, *enabler);
+        });
   }
 }
 

@@ -30,7 +30,8 @@ class Scene;
 // Registers the five scenes. The builders keep their own copies of the levels and the models.
 void RegisterThemeScenes(Engine& engine, const LevelLibrary& levels,
                          std::span<const TrainModel> trains);
-// What the registered builder of `theme` does.
+// What the registered builder of `theme` does. Each level comes in a build step of its own
+// (Scene::AddBuildStep), which reads `levels` and `trains`: they must outlive the scene's build.
 void BuildThemeScene(Scene& scene, std::string_view theme, const LevelLibrary& levels,
                      std::span<const TrainModel> trains);
 

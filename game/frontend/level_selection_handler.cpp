@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "game/audio/sound_controller.h"
+#include "game/core/coins.h"
 #include "game/core/global_variables.h"
 #include "game/frontend/level_details_in_level_selection.h"
 #include "game/frontend/level_selection_camera.h"
@@ -552,7 +553,7 @@ void LevelSelectionHandler::OnUnlockUsingCoins() {
     closeUnlockUsingStarsPopUp();
     return;
   }
-  BuyGate(*gate, coins - price);
+  BuyGate(*gate, AddCoins(coins, -int64_t{price}));
 }
 
 void LevelSelectionHandler::closeUnlockUsingStarsPopUp() {

@@ -359,10 +359,12 @@ void GamePlayManager::GoAgain() {
 
 void GamePlayManager::OnLevelCompleted() {
   DeleteCharactersAfterDelay();
-  calculateStarsAndCoinsGained();
+  sw::SaveEntries writes = calculateStarsAndCoinsGained();
   GlobalVariables::iNextLevelToUnlock =
       std::min(GlobalVariables::iCurrentLevel + 1, GlobalVariables::iTotalLevels);
-  GetEngine().Store().SetInt(kNextLevelKey, GlobalVariables::iNextLevelToUnlock);
+  writes.emplace_back(kNextLevelKey, GlobalVariables::iNextLevelToUnlock);
+  // One transaction: a crash keeps all of the completion or none, never stars without coins.
+  GetEngine().Store().SetAll(writes);
   EnabledLevelCompletePopUp();
 }
 

@@ -18,6 +18,7 @@
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
 #include "platform/core/routine.h"
+#include "platform/storage/save_store.h"
 
 namespace sw {
 class Collider;
@@ -162,7 +163,8 @@ class GamePlayManager : public sw::Behaviour<GamePlayManager> {
   void OnHornClick();
   void OnSignalBroke();
   void calculateStarsCountInUpdate();
-  void calculateStarsAndCoinsGained();
+  // The completion's star and coin writes, in save order, for the caller to commit as one.
+  sw::SaveEntries calculateStarsAndCoinsGained();
   void SetXPandStarsCount();
 
  private:

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <string>
 
+#include "game/core/coins.h"
 #include "game/core/global_variables.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/level_data.h"
@@ -92,16 +93,20 @@ void GamePlayManager::ShowHudStars(int32_t stars) {
   SetImageShown(_star3.Get(), stars >= 3);
 }
 
-void GamePlayManager::calculateStarsAndCoinsGained() {
-  sw::SaveStore& store = GetEngine().Store();
+sw::SaveEntries GamePlayManager::calculateStarsAndCoinsGained() {
+  const sw::SaveStore& store = GetEngine().Store();
+  sw::SaveEntries writes;
   const std::string level_key =
       GlobalVariables::sStarsGainedInEachLevel + std::to_string(GlobalVariables::iCurrentLevel);
-  if (store.GetInt(level_key) < unlockedStars) store.SetInt(level_key, unlockedStars);
+  if (store.GetInt(level_key) < unlockedStars) writes.emplace_back(level_key, unlockedStars);
 
+  // The improved star key is not in the store yet, so the total counts it from `writes`.
   int32_t total = 0;
-  for (int32_t level = 1; level <= GlobalVariables::iTotalLevels; ++level)
-    total += store.GetInt(GlobalVariables::sStarsGainedInEachLevel + std::to_string(level));
-  store.SetInt(GlobalVariables::sTotalStarsGained, total);
+  for (int32_t level = 1; level <= GlobalVariables::iTotalLevels; ++level) {
+    const std::string key = GlobalVariables::sStarsGainedInEachLevel + std::to_string(level);
+    total += key == level_key ? std::max(store.GetInt(key), unlockedStars) : store.GetInt(key);
+  }
+  writes.emplace_back(GlobalVariables::sTotalStarsGained, total);
 
   coinsColledted = 0;
   if (const LevelData* data = _scrLevelData.Get()) {
@@ -119,9 +124,11 @@ void GamePlayManager::calculateStarsAndCoinsGained() {
         break;
     }
   }
-  store.SetInt(GlobalVariables::sTotalCoinsAvaliable,
-               store.GetInt(GlobalVariables::sTotalCoinsAvaliable) + coinsColledted);
+  writes.emplace_back(
+      GlobalVariables::sTotalCoinsAvaliable,
+      AddCoins(store.GetInt(GlobalVariables::sTotalCoinsAvaliable), coinsColledted));
   CallLater("SetXPandStarsCount", kPanelDelay_s);
+  return writes;
 }
 
 void GamePlayManager::SetXPandStarsCount() {

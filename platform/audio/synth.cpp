@@ -98,8 +98,12 @@ struct Phase {
 // the loop repeats bit for bit.
 class LoopPhase {
  public:
-  LoopPhase(uint32_t cycles, uint32_t length)
-      : step_(cycles % length), length_(length), scale_(1.0f / static_cast<float>(length)) {}
+  // `start` in 0..1: tones that all started at 0 would jump together there, a tick every loop.
+  LoopPhase(uint32_t cycles, uint32_t length, float start = 0.0f)
+      : step_(cycles % length),
+        length_(length),
+        scale_(1.0f / static_cast<float>(length)),
+        acc_(static_cast<uint32_t>(start * static_cast<float>(length)) % length) {}
   float Advance() {
     const float now = static_cast<float>(acc_) * scale_;
     acc_ += step_;
@@ -111,7 +115,7 @@ class LoopPhase {
   uint32_t step_;
   uint32_t length_;
   float scale_;
-  uint32_t acc_ = 0;
+  uint32_t acc_;
 };
 
 // One period of a tone made of whole harmonics, read with linear interpolation: a tone of many
@@ -284,6 +288,17 @@ AudioClip Finish(std::string name, std::vector<float> samples, float peak, bool 
   return AudioClip(std::move(name), kSynthSampleRate, std::move(pcm));
 }
 
+// A loop made for playing at `playback_pitch` is made at the rate it will sound at, then stored
+// at kSynthSampleRate.
+float PitchedRate(const char* caller, float playback_pitch) {
+  if (!(playback_pitch >= 0.05f && playback_pitch <= 4.0f)) {
+    ReportProgrammingError(std::string(caller) + ": playback pitch " +
+                           std::to_string(playback_pitch));
+    playback_pitch = 1.0f;
+  }
+  return kRate * playback_pitch;
+}
+
 // ---- Notes -----------------------------------------------------------------------------------
 
 struct NoteShape {
@@ -394,6 +409,59 @@ AudioClip SynthHorn() {
   return Finish("horn", std::move(tone), 0.85f, false);
 }
 
+AudioClip SynthHeldHorn() {
+  // 1 s, and every tone a whole number of hertz: each one has whole cycles in the loop.
+  constexpr uint32_t kLength = kSynthSampleRate;
+  struct Tone {
+    LoopPhase phase;
+    float dt;
+    float gain;
+    bool square;
+  };
+  std::vector<Tone> tones;
+  Rng rng(0x2b4f4c44u);
+  for (uint32_t hz : {311u, 392u, 466u}) {
+    for (uint32_t cycles : {hz - 1, hz + 1})  // detuned pairs beat slowly, like a real horn
+      tones.push_back(
+          {LoopPhase(cycles, kLength), static_cast<float>(cycles) / kRate, 1.0f, false});
+    const uint32_t low = hz / 2;
+    tones.push_back({LoopPhase(low, kLength, rng.Range(0.0f, 1.0f)),
+                     static_cast<float>(low) / kRate, 0.6f, true});
+  }
+  std::vector<float> chord(kLength);
+  for (uint32_t i = 0; i < kLength; ++i) {
+    for (Tone& tone : tones) {
+      const float t = tone.phase.Advance();
+      chord[i] += tone.gain * (tone.square ? Square(t, tone.dt) : Saw(t, tone.dt));
+    }
+  }
+  // The filters run over the loop twice; the second pass starts from the state the wrap hands
+  // them, so the join is seamless.
+  Svf bell(1100.0f, 0.9f, kRate);
+  Lowpass soften(2800.0f, kRate);
+  LoopPhase tremolo(5, kLength);
+  std::vector<float> out(kLength);
+  for (uint32_t pass = 0; pass < 2; ++pass) {
+    for (uint32_t i = 0; i < kLength; ++i) {
+      const float body = soften.Process(0.6f * chord[i] + 0.8f * bell.Process(chord[i]).band);
+      out[i] = body * (1.0f + 0.03f * Sine(tremolo.Advance())) + 0.02f * IndexNoise(0x484f4c44u, i);
+    }
+  }
+  // Saw edges after so light a filter are still steep; put the join where the wave is smoothest.
+  const auto bend = [&](uint32_t i) {
+    const float before = out[(i + kLength - 1) % kLength], after = out[(i + 1) % kLength];
+    return std::abs(after - 2.0f * out[i] + before);
+  };
+  uint32_t smoothest = 0;
+  for (uint32_t i = 0; i < kLength; ++i) {
+    if (bend(i) + bend((i + kLength - 1) % kLength) <
+        bend(smoothest) + bend((smoothest + kLength - 1) % kLength))
+      smoothest = i;
+  }
+  std::rotate(out.begin(), out.begin() + smoothest, out.end());
+  return Finish("horn_held", std::move(out), 0.85f, true);
+}
+
 AudioClip SynthEngineLoop(EngineLoopKind kind, float playback_pitch) {
   struct LoopShape {
     const char* name;
@@ -411,12 +479,7 @@ AudioClip SynthEngineLoop(EngineLoopKind kind, float playback_pitch) {
       {"engine_fast", 1.6f, 16, 64.0f, 0.05f, 1300.0f, 0.9f, 0x46415354u},
   };
   const LoopShape& shape = kLoopShapes[static_cast<int>(kind)];
-  if (!(playback_pitch >= 0.05f && playback_pitch <= 4.0f)) {
-    ReportProgrammingError("SynthEngineLoop: playback pitch " + std::to_string(playback_pitch));
-    playback_pitch = 1.0f;
-  }
-  // Made at the rate the clip will sound at, then stored at kSynthSampleRate.
-  const float rate = kRate * playback_pitch;
+  const float rate = PitchedRate("SynthEngineLoop", playback_pitch);
   const auto length = static_cast<uint32_t>(SamplesIn(shape.loop_s, rate));
   Rng rng(shape.seed);
 
@@ -451,6 +514,63 @@ AudioClip SynthEngineLoop(EngineLoopKind kind, float playback_pitch) {
   LoopPhase phase(static_cast<uint32_t>(std::lround(shape.rumble_hz * shape.loop_s)), length);
   for (size_t i = 0; i < length; ++i)
     mix[i] += rumble.At(phase.Advance()) * (0.55f + 0.45f * std::min(1.0f, pulse[i]));
+  return Finish(shape.name, mix.Samples(), 0.8f, true);
+}
+
+AudioClip SynthElectricLoop(EngineLoopKind kind, float playback_pitch) {
+  struct HumShape {
+    const char* name;
+    float loop_s;
+    float whine_hz;  // 0: standing, the motors are quiet
+    float whine_gain;
+    int clacks;  // rail joints per loop, each heard twice, once under each bogie
+    float clack_gain;
+    uint32_t seed;
+  };
+  static constexpr HumShape kHumShapes[] = {
+      {"electric_idle", 2.0f, 0.0f, 0.0f, 0, 0.0f, 0x45494445u},
+      {"electric_slow", 2.0f, 420.0f, 0.35f, 2, 0.5f, 0x45534c4fu},
+      {"electric_fast", 2.0f, 980.0f, 0.45f, 6, 0.6f, 0x45464153u},
+  };
+  const HumShape& shape = kHumShapes[static_cast<int>(kind)];
+  const float rate = PitchedRate("SynthElectricLoop", playback_pitch);
+  const auto length = static_cast<uint32_t>(SamplesIn(shape.loop_s, rate));
+  const auto cycles = [&](float hz) {
+    return static_cast<uint32_t>(std::lround(hz * shape.loop_s));
+  };
+  Rng rng(shape.seed);
+
+  // The transformer: 100 Hz and its harmonics, the even ones strong, as magnetostriction makes.
+  const Wavetable hum(std::vector<float>{1.0f, 0.6f, 0.35f, 0.3f, 0.12f, 0.1f},
+                      std::vector<float>{0.0f, 0.13f, 0.41f, 0.07f, 0.66f, 0.29f});
+  LoopPhase hum_phase(cycles(100.0f), length);
+  // The motor whine with a fainter fifth above it, wavering slowly.
+  LoopPhase whine(cycles(shape.whine_hz), length), fifth(cycles(1.5f * shape.whine_hz), length);
+  LoopPhase waver(cycles(1.0f), length);
+  Mix mix(length, true);
+  for (uint32_t i = 0; i < length; ++i) {
+    const float swell = 1.0f + 0.15f * Sine(waver.Advance());
+    mix[i] += 0.5f * hum.At(hum_phase.Advance()) +
+              shape.whine_gain * swell * (Sine(whine.Advance()) + 0.3f * Sine(fifth.Advance()));
+  }
+  // Rail joints: a clack under the leading bogie and one under the trailing bogie just after.
+  for (int c = 0; c < shape.clacks; ++c) {
+    const float at_s = static_cast<float>(c) * shape.loop_s / static_cast<float>(shape.clacks);
+    for (float offset_s : {0.0f, 0.12f * shape.loop_s / static_cast<float>(shape.clacks)}) {
+      MixBurst(mix, rate,
+               {at_s + offset_s, 0.012f, 1800.0f * (1.0f + 0.1f * rng.Uniform()), 1.4f,
+                shape.clack_gain},
+               rng, false);
+    }
+  }
+  // Cooling fans: a soft steady hiss.
+  Svf fan(1500.0f, 0.6f, rate);
+  for (uint32_t pass = 0; pass < 2; ++pass) {
+    for (uint32_t i = 0; i < length; ++i) {
+      const float hiss = 0.08f * fan.Process(IndexNoise(shape.seed, i)).band;
+      if (pass == 1) mix[i] += hiss;
+    }
+  }
   return Finish(shape.name, mix.Samples(), 0.8f, true);
 }
 
@@ -678,8 +798,11 @@ AudioClip SynthMusicLoop() {
 std::vector<AudioClip> SynthLibrary() {
   std::vector<AudioClip> clips;
   clips.push_back(SynthHorn());
+  clips.push_back(SynthHeldHorn());
   for (EngineLoopKind kind : {EngineLoopKind::kIdle, EngineLoopKind::kSlow, EngineLoopKind::kFast})
     clips.push_back(SynthEngineLoop(kind));
+  for (EngineLoopKind kind : {EngineLoopKind::kIdle, EngineLoopKind::kSlow, EngineLoopKind::kFast})
+    clips.push_back(SynthElectricLoop(kind));
   clips.push_back(SynthCrowdMurmur());
   clips.push_back(SynthBrakeSqueal());
   clips.push_back(SynthClick(ClickKind::kTick));

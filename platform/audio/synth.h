@@ -19,10 +19,16 @@ enum class JingleKind { kSuccess, kFailure };
 
 // "horn": a chord of three detuned saw and square notes that bend up as they start; 1.5 s.
 AudioClip SynthHorn();
+// "horn_held": the same chord held, as a 1 s loop, for a horn that sounds while a button is down.
+AudioClip SynthHeldHorn();
 // "engine_idle", "engine_slow", "engine_fast": loops of a harmonic rumble under a rhythm of
 // exhaust pulses, 2 to 8 a second. `playback_pitch` (0.05..4) is the pitch the loop will be
 // played at: the clip is made that much higher and shorter, so it sounds as meant at that pitch.
 AudioClip SynthEngineLoop(EngineLoopKind kind, float playback_pitch = 1.0f);
+// "electric_idle", "electric_slow", "electric_fast": loops of an electric engine, a transformer
+// hum with, once it runs, a motor whine that rises with the speed and the clack of rail joints
+// passing under the bogies. `playback_pitch` as for SynthEngineLoop.
+AudioClip SynthElectricLoop(EngineLoopKind kind, float playback_pitch = 1.0f);
 // "crowd_murmur": a loop of many voices: band-passed noise in syllable rhythms; 3 s.
 AudioClip SynthCrowdMurmur();
 // "brake_squeal": a wavering metallic screech over hiss and grind; 1.5 s.

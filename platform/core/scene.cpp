@@ -149,6 +149,18 @@ void Scene::EndBatch() {
   }
 }
 
+void Scene::AddBuildStep(std::function<void()> step) {
+  build_steps_.push_back(std::move(step));
+}
+
+void Scene::RunBuildStep() {
+  if (build_steps_.empty()) return;
+  std::function<void()> step = std::move(build_steps_.front());
+  build_steps_.pop_front();
+  ++build_steps_run_;
+  step();
+}
+
 void Scene::Index(SceneObject& object) {
   auto& list = by_name_[object.name_];
   const auto at = std::upper_bound(

@@ -4,6 +4,8 @@
 // (a scene build, an instantiation) wait for EndBatch, so every create hook of the batch runs
 // before any start hook and sees the whole batch.
 
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -51,6 +53,15 @@ class Scene {
   void EndBatch();
   bool InBatch() const { return batch_depth_ > 0; }
 
+  // Work of a scene's build that may wait for a later frame, so that a heavy scene loaded behind
+  // a loading screen never stalls one frame with all of it. An asynchronous load runs one step
+  // per frame (steps may add more, which run after those already waiting); every other load
+  // runs them all before the switch. Steps run in the build's batch, in the order they came.
+  void AddBuildStep(std::function<void()> step);
+  size_t BuildStepsLeft() const { return build_steps_.size(); }
+  size_t BuildStepsRun() const { return build_steps_run_; }
+  void RunBuildStep();
+
   // Engine side.
   // Started components that use a repeating hook, in hook order (objects by creation, then
   // component order); rebuilt when components come, start or go. Entries stay valid until
@@ -88,6 +99,8 @@ class Scene {
   bool hook_lists_dirty_ = true;
   std::vector<Component*> step_list_, update_list_, late_update_list_;
   std::vector<Ref<Component>> pending_starts_;
+  std::deque<std::function<void()>> build_steps_;
+  size_t build_steps_run_ = 0;
 };
 
 }  // namespace sw

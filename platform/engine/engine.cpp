@@ -10,6 +10,9 @@
 #include "platform/ui/ui_system.h"
 
 namespace sw {
+namespace {
+constexpr float kBuiltProgress = 0.9f;
+}  // namespace
 
 Engine::Engine()
     : physics_(std::make_unique<PhysicsWorld>(*this)),
@@ -77,7 +80,7 @@ void Engine::LoadSceneNow(std::string_view name) {
     LogError("Engine::LoadSceneNow: no scene named \"" + std::string(name) + "\"");
     return;
   }
-  SwitchTo(Build(std::string(name)));
+  SwitchTo(BuildWhole(std::string(name)));
 }
 
 std::unique_ptr<Scene> Engine::Build(const std::string& name) {
@@ -85,6 +88,13 @@ std::unique_ptr<Scene> Engine::Build(const std::string& name) {
   // The batch stays open until the switch, so no hook of the new scene runs before then.
   scene->BeginBatch();
   builders_.at(name)(*scene);
+  return scene;
+}
+
+std::unique_ptr<Scene> Engine::BuildWhole(const std::string& name) {
+  std::unique_ptr<Scene> scene = Build(name);
+  while (scene->BuildStepsLeft() > 0)
+    scene->RunBuildStep();
   return scene;
 }
 
@@ -102,18 +112,26 @@ void Engine::CarryOutSceneChange() {
     pending_load_.clear();
     pending_async_.reset();
     staged_.reset();
-    SwitchTo(Build(name));
+    SwitchTo(BuildWhole(name));
     return;
   }
   if (!pending_async_) return;
   if (!staged_) {
     staged_ = Build(pending_async_->name);
-    pending_async_->progress = 0.9f;
+  } else if (staged_->BuildStepsLeft() > 0) {
+    staged_->RunBuildStep();
   } else if (pending_async_->allow_activation) {
     SwitchTo(std::move(staged_));
     pending_async_->progress = 1.0f;
     pending_async_.reset();
+    return;
+  } else {
+    return;
   }
+  // The builder counts as one part of the build, each step as another.
+  const auto done = static_cast<float>(staged_->BuildStepsRun() + 1);
+  const auto parts = done + static_cast<float>(staged_->BuildStepsLeft());
+  pending_async_->progress = kBuiltProgress * done / parts;
 }
 
 SceneObject* Engine::Find(std::string_view name) const {

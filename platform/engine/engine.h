@@ -25,11 +25,12 @@ class Services;
 
 using SceneBuilder = std::function<void(Scene&)>;
 
-// An asynchronous scene load: the scene is built in the frame after the request, then switched
-// to in the next frame once activation is allowed.
+// An asynchronous scene load: the scene's builder runs in the frame after the request and its
+// build steps (Scene::AddBuildStep) one per frame after that; once built it is switched to in
+// the next frame, when activation is allowed.
 struct SceneLoadOperation {
   std::string name;
-  float progress = 0.0f;  // 0.9 once built, 1 once switched to
+  float progress = 0.0f;  // rises as the build goes; 0.9 once built, 1 once switched to
   bool allow_activation = true;
   bool IsDone() const { return progress >= 1.0f; }
 };
@@ -85,7 +86,9 @@ class Engine {
  private:
   void CarryOutSceneChange();
   void SwitchTo(std::unique_ptr<Scene> scene);
+  // The builder only; BuildWhole runs its steps too.
   std::unique_ptr<Scene> Build(const std::string& name);
+  std::unique_ptr<Scene> BuildWhole(const std::string& name);
   template <class Hook>
   void ForEachStarted(Component::RepeatingHook which, Hook hook);
   void RunStartHooks();

@@ -2,7 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <ctime>
 
 #include "platform/core/log.h"
@@ -64,9 +68,44 @@ std::string LocalTimestamp() {
   return text;
 }
 
-// Renames the database and its siblings to <name>.corrupt-<time>[-N], never over an existing file.
-fs::path MoveAside(const fs::path& path) {
-  const std::string stem = path.filename().string() + ".corrupt-" + LocalTimestamp();
+// What to do about an SQLite failure, for the player or whoever runs the game.
+std::string Remedy(int code) {
+  switch (code & 0xff) {
+    case SQLITE_FULL:
+    case SQLITE_IOERR:
+      return "free some space on the disk (or check that it works), then start the game again";
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+      return "close the other copy of the game that is using it, then start the game again";
+    case SQLITE_READONLY:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+      return "make the directory and the file writable, or keep the save store elsewhere";
+    default:
+      return "move the file away, or keep the save store elsewhere";
+  }
+}
+
+// Something at the store's path that no database can live in: a directory, a device, a link
+// that leads nowhere or to something that is not a file. Empty when the path is usable.
+std::string NotAStoreFile(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status own = fs::symlink_status(path, error);
+  if (!fs::exists(own) || fs::is_regular_file(own)) return {};
+  if (fs::is_directory(own)) return "it is a directory";
+  if (!fs::is_symlink(own)) return "it is not a regular file";
+  const fs::file_status target = fs::status(path, error);
+  if (!fs::exists(target))
+    return "it is a link to " + fs::read_symlink(path, error).string() + ", which does not exist";
+  if (fs::is_regular_file(target)) return {};
+  return "it is a link to " + fs::read_symlink(path, error).string() +
+         ", which is not a regular file";
+}
+
+// Renames the database and its siblings to <name>.<tag>-<time>[-N], never over an existing file.
+fs::path MoveAside(const fs::path& path, std::string_view tag) {
+  const std::string stem =
+      path.filename().string() + "." + std::string(tag) + "-" + LocalTimestamp();
   fs::path target = path.parent_path() / stem;
   for (int n = 2; AnySiblingExists(target); ++n) {
     target = path.parent_path() / (stem + "-" + std::to_string(n));
@@ -77,9 +116,9 @@ fs::path MoveAside(const fs::path& path) {
     std::error_code error;
     fs::rename(from, WithSuffix(target, suffix), error);
     if (error) {
-      throw StorageError("Save store " + path.string() +
-                         " is unreadable and could not be moved to " + target.string() + ": " +
-                         error.message());
+      throw StorageError("Save store " + path.string() + " is unusable and could not be moved to " +
+                         target.string() + ": " + error.message() +
+                         "; move it away by hand or keep the save store elsewhere");
     }
   }
   return target;
@@ -139,18 +178,25 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& directory,
   std::error_code error;
   fs::create_directories(directory, error);
   if (error) {
-    throw StorageError("Save store directory " + directory.string() +
-                       " cannot be created: " + error.message());
+    throw StorageError("Save store directory " + directory.string() + " cannot be created: " +
+                       error.message() + "; keep the save store elsewhere");
   }
   std::unique_ptr<SqliteStore> store(new SqliteStore(directory / fs::path(file_name)));
+  // Without this, SQLite only finds out at the first write, or opens the file read-only.
+  if (access(directory.c_str(), W_OK | X_OK) != 0) {
+    throw StorageError("Save store " + store->path_.string() +
+                       " cannot be written: its directory is not writable (" +
+                       std::strerror(errno) +
+                       "); make the directory writable or keep the save store elsewhere");
+  }
+  if (const std::string why = NotAStoreFile(store->path_); !why.empty()) {
+    store->MoveAsideAndLog(why, "unusable");
+  }
   try {
     store->Connect();
   } catch (const UnreadableStore& unreadable) {
     store->Disconnect();
-    store->moved_aside_path_ = MoveAside(store->path_);
-    LogWarning("Save store " + store->path_.string() + " could not be read (" + unreadable.what() +
-               "); moved it to " + store->moved_aside_path_->string() +
-               " and started a fresh store");
+    store->MoveAsideAndLog(unreadable.what(), "corrupt");
     try {
       store->Connect();
     } catch (const UnreadableStore& again) {
@@ -159,6 +205,12 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(const fs::path& directory,
     }
   }
   return store;
+}
+
+void SqliteStore::MoveAsideAndLog(std::string_view why, std::string_view tag) {
+  moved_aside_path_ = MoveAside(path_, tag);
+  LogWarning("Save store " + path_.string() + " could not be used (" + std::string(why) +
+             "); moved it to " + moved_aside_path_->string() + " and started a fresh store");
 }
 
 SqliteStore::SqliteStore(fs::path path) : path_(std::move(path)) {}
@@ -232,11 +284,12 @@ void SqliteStore::Connect() {
   const int opened = sqlite3_open_v2(path_.string().c_str(), &db,
                                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   db_.reset(db);
-  if (opened != SQLITE_OK) Fail("cannot open", opened);
+  if (opened != SQLITE_OK) Fail("open", opened);
   sqlite3_extended_result_codes(db, 1);
   // SQLite quietly opens a write-protected file read-only; every set would then fail.
   if (sqlite3_db_readonly(db, "main") == 1) {
-    throw StorageError("Save store " + path_.string() + " is read-only");
+    throw StorageError("Save store " + path_.string() + " is read-only; " +
+                       Remedy(SQLITE_READONLY));
   }
   sqlite3_busy_timeout(db, kBusyTimeout_ms);
 
@@ -340,7 +393,8 @@ bool SqliteStore::Set(std::string_view key, const SaveValue& value) {
 void SqliteStore::Fail(std::string_view what, int code) const {
   const std::string reason = db_ ? sqlite3_errmsg(db_.get()) : sqlite3_errstr(code);
   if (IsUnreadable(code)) throw UnreadableStore(reason);
-  throw StorageError("Save store " + path_.string() + ": " + std::string(what) + ": " + reason);
+  throw StorageError("Save store " + path_.string() + " cannot be opened: " + reason + " (at " +
+                     std::string(what) + "); " + Remedy(code));
 }
 
 }  // namespace sw

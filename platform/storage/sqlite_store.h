@@ -1,9 +1,12 @@
 #pragma once
-// File save store on SQLite: one table, WAL journal, synchronous=FULL, so every set is its own
-// transaction and survives a crash or power cut once it returns. Prepared statements only.
-// At open, a file that is not a database, fails its integrity check or holds another schema is
+// File save store on SQLite: one table, WAL journal, synchronous=FULL, so every set (and every
+// SetAll, as one) is its own transaction and survives a crash or power cut once it returns.
+// Prepared statements only.
+// At open, a file that is not a database, fails its integrity check or holds another schema, and
+// anything at the path that is not a file (a directory, a dangling link, a link to a device), is
 // moved aside (never deleted, never over another file) and a fresh store starts, with one
-// warning in the log. A set that fails later (disk full) logs an error and keeps the old value.
+// warning in the log. A set or SetAll that fails later (disk full) logs an error and keeps the
+// old values.
 
 #include <filesystem>
 #include <memory>
@@ -19,7 +22,8 @@ namespace sw {
 class SqliteStore : public SaveStore {
  public:
   // Opens or creates <directory>/<file_name>, creating the directory if needed. Throws
-  // StorageError naming the path when the directory or file cannot be created or written.
+  // StorageError naming the path, the cause and what to do when the directory or file cannot be
+  // created or written (a read-only directory, a full disk).
   static std::unique_ptr<SqliteStore> Open(const std::filesystem::path& directory,
                                            std::string_view file_name = "save.db");
   ~SqliteStore() override;
@@ -34,7 +38,7 @@ class SqliteStore : public SaveStore {
   bool HasKey(std::string_view key) const override;
   SaveEntries Entries() const override;
 
-  // Where an unreadable file found at open was moved, so the game can tell the player.
+  // Where an unusable file found at open was moved, so the game can tell the player.
   const std::optional<std::filesystem::path>& MovedAsidePath() const { return moved_aside_path_; }
 
  private:
@@ -49,6 +53,7 @@ class SqliteStore : public SaveStore {
   explicit SqliteStore(std::filesystem::path path);
   void Connect();
   void Disconnect();
+  void MoveAsideAndLog(std::string_view why, std::string_view tag);
   std::string Query(const char* sql) const;
   void Execute(const std::string& sql) const;
   Statement Prepare(const char* sql) const;

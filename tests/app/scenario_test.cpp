@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
@@ -111,6 +112,14 @@ TEST(Scenario, DrivingIntoAnObstacleCrashes) {
   EXPECT_EQ(crashed["globals"]["mCameraMode"], "CrashView");
   EXPECT_EQ(Ui(crashed, "LF_Title")["text"], "Crashed !");
   EXPECT_FALSE(crashed["objects"]["LevelFailedCameraView"].is_null());
+  const json jingle{{"type", "sound"},
+                    {"name", "one_shot"},
+                    {"clip", "jingle_failure"},
+                    {"source", "LevelFailedSource"}};
+  EXPECT_TRUE(std::any_of(run.report["events"].begin(), run.report["events"].end(), [&](json e) {
+    e.erase("time");
+    return e == jingle;
+  }));
 }
 
 // Level 10's signal holds the train while a convoy crosses the road ahead; at full throttle the
@@ -147,6 +156,28 @@ TEST(Scenario, PauseHoldsTheGameAndResumeIsIgnoredForItsFirstMoments) {
   EXPECT_GT(resumed["game_time"].get<double>(), still["game_time"].get<double>());
 }
 
+TEST(Scenario, CommandsAndTheBackKeyReachTheMenuThroughTheClickDispatcher) {
+  const Played run = Play("menu_commands.json");
+  ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+  const std::string sounds = "CheckForSounds";
+  EXPECT_FALSE(Snapshot(run.report, "intro")["prefs"].contains(sounds)) << "taken in the intro";
+  json menu = Snapshot(run.report, "menu");
+  EXPECT_EQ(menu["scene"], "MenuScene");
+  EXPECT_EQ(menu["globals"]["mMenuState"], "Menu");
+  EXPECT_EQ(menu["globals"]["mCurrentScene"], "Menu");
+  for (const json& event : run.report["events"]) {
+    EXPECT_FALSE(event["type"] == "service" && event["kind"] == "MoreGames")
+        << "the dispatcher passed a more-games name on";
+  }
+  json off = Snapshot(run.report, "sound off");
+  EXPECT_EQ(off["prefs"][sounds], 1);
+  EXPECT_TRUE(Ui(off, "SoundOff")["visible"].get<bool>());
+  EXPECT_FALSE(Ui(off, "SoundOn")["visible"].get<bool>());
+  json leaving = Snapshot(run.report, "leaving");
+  EXPECT_EQ(leaving["globals"]["mCurrentScene"], "GamePlay");
+  EXPECT_EQ(leaving["globals"]["sSceneToBeLoaded"], "LevelSelection");
+}
+
 // The autopilot drives every shipped level through the HUD to its last station, in time, for
 // three stars; completion saves the best stars, the star total, the coins and the next level.
 class AutopilotLevel : public testing::TestWithParam<int> {};
@@ -173,6 +204,15 @@ TEST_P(AutopilotLevel, CompletesWithThreeStarsAndSavesTheProgress) {
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotLevel,
                          testing::Values(2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14));
 
+TEST(Scenario, ACompletionOnAFullPurseFillsItWithoutOverflowing) {
+  const Played run = Play("complete_with_a_full_purse.json", {"level2_one_stop.json"});
+  ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+  const json complete = Snapshot(run.report, "complete");
+  EXPECT_EQ(complete["prefs"]["CoinsAvalaibleInGame"], 2147483647);
+  EXPECT_EQ(complete["prefs"]["TotalLevelsToUnlock"], 3);
+  EXPECT_EQ(Ui(complete, "LC_RewardEarned")["text"], "150");
+}
+
 TEST(Scenario, ImpossibleAndMalformedStepsExitWithTwoAndStillReport) {
   const std::vector<std::pair<std::string, std::string>> cases{
       {"bad_step.json", "step 1: no visible UI element or active object named \"NoSuchButton\""},
@@ -187,6 +227,52 @@ TEST(Scenario, ImpossibleAndMalformedStepsExitWithTwoAndStillReport) {
     EXPECT_NE(run.report["error"].get<std::string>().find(error), std::string::npos)
         << run.report["error"];
   }
+}
+
+// A level run's sounds as its report gives them: the music from the start, a click per button,
+// the sound switch through the pause pop-up, the engine loops following the train's speed from
+// the crowd at the platform to the idle hum at the last stop, and the jingle at the end.
+TEST(Scenario, ALevelRunReportsItsSoundsWithTheirClipsSourcesAndTimes) {
+  const Played run = Play("sound_level2.json");
+  ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+  const std::pair<const char*, std::pair<double, int>> switches[] = {
+      {"start", {1.0, 2}}, {"sound off", {0.0, 1}}, {"sound on", {1.0, 0}}};
+  for (const auto& [label, expected] : switches) {
+    SCOPED_TRACE(label);
+    json snapshot = Snapshot(run.report, label);
+    EXPECT_EQ(snapshot["master_volume"], expected.first);
+    EXPECT_EQ(snapshot["prefs"]["CheckForSounds"], expected.second);
+  }
+
+  std::vector<json> sounds;
+  for (const json& e : run.report["events"]) {
+    if (e["type"] == "sound") sounds.push_back(e);
+  }
+  ASSERT_FALSE(sounds.empty());
+  EXPECT_EQ(sounds.front()["clip"], "music_loop");
+  EXPECT_EQ(sounds.front()["source"], "BGSource");
+  EXPECT_LT(sounds.front()["time"].get<double>(), 0.1);
+  int clicks = 0;
+  std::vector<std::string> engine_loops;  // the train source's clips, repeats folded
+  for (size_t i = 0; i < sounds.size(); ++i) {
+    if (i > 0) {
+      EXPECT_GE(sounds[i]["time"], sounds[i - 1]["time"]);
+    }
+    clicks += sounds[i]["source"] == "ButtonSource" && sounds[i]["name"] == "one_shot";
+    if (sounds[i]["source"] != "TrainSource") continue;
+    const std::string clip = sounds[i]["clip"];
+    if (engine_loops.empty() || engine_loops.back() != clip) engine_loops.push_back(clip);
+  }
+  EXPECT_GE(clicks, 4);  // pause, the switch twice, resume
+  // Train 4 is electric, fast enough to pass 50.
+  ASSERT_GE(engine_loops.size(), 4u);
+  EXPECT_EQ(engine_loops.front(), "crowd_murmur");
+  EXPECT_EQ(engine_loops[1], "electric_slow");
+  EXPECT_NE(std::find(engine_loops.begin(), engine_loops.end(), "electric_fast"),
+            engine_loops.end());
+  EXPECT_EQ(engine_loops.back(), "electric_idle");
+  EXPECT_EQ(sounds.back()["clip"], "jingle_success");
+  EXPECT_EQ(sounds.back()["source"], "LevelCompletedSource");
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Every shipped level played in a small window by a scenario, with screenshots of the opening
 // tour, of driving in the free-hand view and in the driver's view, and of the first station
 // stop, each checked by its pixels: not blank, and a scene rather than a plain sky. The levels
-// play at once, each in a process of its own, on the display this test runs on.
+// play at once, each in a process of its own, on the display this test runs on. The menu, the
+// first screen a player sees, is checked alike during its intro and once its page is up.
 
 #include <gtest/gtest.h>
 #include <stb/stb_image.h>
@@ -212,6 +213,17 @@ float ChangedShare(const Picture& a, const Picture& b) {
   return static_cast<float>(changed) / static_cast<float>(count);
 }
 
+// Not blank, and a scene rather than a plain sky.
+void ExpectAScene(const std::filesystem::path& path, const Picture& picture) {
+  const PixelStats stats = Measure(picture);
+  const std::string seen = path.string() + ": " + std::to_string(stats.colours) + " colours, " +
+                           std::to_string(stats.off_row_share * 100) +
+                           "% unlike their row, luminance sd " + std::to_string(stats.luminance_sd);
+  EXPECT_GE(stats.colours, 24) << seen;
+  EXPECT_GE(stats.off_row_share, 0.02f) << seen;
+  EXPECT_GE(stats.luminance_sd, 0.04f) << seen;
+}
+
 std::map<int, LevelRuns>& Runs() {
   static std::map<int, LevelRuns> runs;
   return runs;
@@ -253,14 +265,7 @@ TEST_P(LevelRender, EveryMomentDrawsAScene) {
     ASSERT_TRUE(picture) << "no picture at " << path;
     ASSERT_EQ(picture->width, kWidth);
     ASSERT_EQ(picture->height, kHeight);
-    const PixelStats stats = Measure(*picture);
-    const std::string seen = path.string() + ": " + std::to_string(stats.colours) + " colours, " +
-                             std::to_string(stats.off_row_share * 100) +
-                             "% unlike their row, luminance sd " +
-                             std::to_string(stats.luminance_sd);
-    EXPECT_GE(stats.colours, 24) << seen;
-    EXPECT_GE(stats.off_row_share, 0.02f) << seen;
-    EXPECT_GE(stats.luminance_sd, 0.04f) << seen;
+    ExpectAScene(path, *picture);
     pictures[moment.name] = std::move(*picture);
   }
   // The camera button changed what is drawn.
@@ -281,6 +286,40 @@ TEST_P(LevelRender, TheWindowPlaysTheScenarioAsHeadless) {
       EXPECT_EQ(value, headless[i].value(key, json())) << window[i]["label"] << ": " << key;
     }
   }
+}
+
+TEST(MenuRender, TheDioramaDrawsDuringTheIntroAndUnderThePage) {
+  const std::string stem = (kOutput / "menu").string();
+  const std::array<std::string, 2> moments{"intro", "page"};
+  json steps = json::parse(R"([
+    {"wait": 1.5}, {"screenshot": "intro"},
+    {"until": {"mMenuState": "Menu"}, "timeout": 10}, {"screenshot": "page"}
+  ])");
+  for (json& step : steps) {
+    if (step.contains("screenshot"))
+      step["screenshot"] = stem + "_" + step["screenshot"].get<std::string>() + ".png";
+  }
+  for (const std::string& moment : moments)
+    std::filesystem::remove(stem + "_" + moment + ".png");
+  const std::string scenario = stem + "_scenario.json";
+  std::ofstream(scenario) << json{{"scene", "MenuScene"}, {"steps", steps}}.dump(2);
+  const Played run =
+      PlayScenario(scenario, stem,
+                   "--size " + std::to_string(kWidth) + "x" + std::to_string(kHeight) + " --dt " +
+                       std::to_string(kFrame_s));
+  ASSERT_EQ(run.exit_code, 0) << run.log;
+  ASSERT_TRUE(run.report.value("ok", false)) << run.report.value("error", "");
+
+  std::map<std::string, Picture> pictures;
+  for (const std::string& moment : moments) {
+    const std::filesystem::path path = stem + "_" + moment + ".png";
+    std::optional<Picture> picture = Load(path);
+    ASSERT_TRUE(picture) << "no picture at " << path;
+    ExpectAScene(path, *picture);
+    pictures[moment] = std::move(*picture);
+  }
+  // The camera came in from afar.
+  EXPECT_GE(ChangedShare(pictures["intro"], pictures["page"]), 0.25f);
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRender, testing::ValuesIn(ShippedLevels()),

@@ -13,6 +13,7 @@
 #include "game/core/global_variables.h"
 #include "game/frontend/level_details_in_level_selection.h"
 #include "game/frontend/level_selection_handler.h"
+#include "game/frontend/scene_flow.h"
 #include "platform/backend/headless.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
@@ -46,7 +47,6 @@ class RealLevelMapTest : public ::testing::Test {
     const std::vector<std::filesystem::path> overrides{kAssetsDir / "levels/example_level.json",
                                                        folder_ / "level21.json"};
     RegisterGameScenes(engine, kAssetsDir, overrides);
-    engine.RegisterScene("LoadingScene", [](Scene&) {});
     engine.SetSceneListener([this](const Scene& scene) { loaded.push_back(scene.Name()); });
     game::GlobalVariables::iCurrentLevel = 1;
     game::GlobalVariables::iNextLevelToUnlock = 0;
@@ -177,6 +177,24 @@ TEST_F(RealLevelMapTest, AFingerScrollsTheMapButNotFromTheTopBar) {
   EXPECT_NEAR(Named("MainCamera").Position().x, start, 1e-3f);
   drag(300.0f);
   EXPECT_GT(Named("MainCamera").Position().x, start + 5.0f);
+}
+
+TEST_F(RealLevelMapTest, TheBackKeyClosesTheDetailsAndThenLeavesTheMap) {
+  engine.Store().SetInt("UnloackedLevelsCount", 5);
+  game::GlobalVariables::iCurrentLevel = 2;
+  Open();
+  backend.RunFor(0.7);
+  TapOnMap("Level3");
+  backend.RunFor(1.6);
+  ASSERT_EQ(Handler().mPopUpState, game::e_POPUP_STATE::LevelDetails);
+  engine.GetInput().FeedBack();
+  backend.RunFor(1.1);
+  EXPECT_EQ(Handler().mPopUpState, game::e_POPUP_STATE::Levels);
+  EXPECT_TRUE(loaded.empty());
+  engine.GetInput().FeedBack();
+  backend.RunFor(0.6);
+  EXPECT_EQ(loaded, std::vector<std::string>{"LoadingScene"});
+  EXPECT_EQ(game::GlobalVariables::sSceneToBeLoaded, game::kSceneBackFromLevelMap);
 }
 
 TEST_F(RealLevelMapTest, PagingArrowsTakeTheViewAPageEitherWay) {

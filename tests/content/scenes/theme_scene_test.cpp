@@ -15,6 +15,7 @@
 #include "content/level/crossing_layout.h"
 #include "content/level/route_geometry.h"
 #include "content/scenes/level_builder.h"
+#include "game/audio/sound_controller.h"
 #include "game/camera/camera_smooth_follow_with_rotation.h"
 #include "game/camera/smooth_follow_cs.h"
 #include "game/camera/train_static_camera.h"
@@ -530,6 +531,19 @@ TEST_F(ThemeScenes, EveryThemeIsRegisteredAndBuildsWithoutItsLevels) {
     engine.LoadSceneNow(theme);
     EXPECT_NE(engine.Find("GamePlayUICanvas"), nullptr) << theme;
     EXPECT_EQ(engine.Find("TrainPos"), nullptr) << theme;
+  }
+}
+
+// One sound controller, and the engine heard is the chosen train's: train 0 is a coal engine,
+// train 4 an electric one.
+TEST_F(ThemeScenes, TheSoundControllerPlaysTheChosenTrainsEngine) {
+  for (const auto& [train, slow_loop] : {std::pair{0, "engine_slow"}, {4, "electric_slow"}}) {
+    SCOPED_TRACE(train);
+    game::GlobalVariables::i_CurrentTrainSelected = train;
+    Scene& scene = LoadLevel(2);
+    EXPECT_EQ(scene.FindAll("SoundController").size(), 1u);
+    ASSERT_TRUE(game::SoundController::Instance);
+    EXPECT_EQ(game::SoundController::Instance->TrainSlow->Name(), slow_loop);
   }
 }
 

@@ -64,6 +64,26 @@ TEST_F(HudTest, EachEngineSoundStartsOnce) {
   EXPECT_EQ(sounds, (std::vector<std::string>{"PlayBreakSound", "playTrainidle"}));
 }
 
+TEST_F(HudTest, BrakingFromSpeedStartsTheSlowLoopAt49AndTheIdleLoopAtRest) {
+  StartLevel();
+  Drive(60.0f, 80);
+  backend.RunFrames(1);
+  sounds.clear();
+  SoundController::Instance->PlayBreakSound();
+  const std::pair<float, std::vector<std::string>> steps[] = {
+      {55.0f, {"PlayBreakSound"}},
+      {49.0f, {"PlayBreakSound", "TrainSlowSound"}},
+      {10.0f, {"PlayBreakSound", "TrainSlowSound"}},
+      {0.0f, {"PlayBreakSound", "TrainSlowSound", "playTrainidle"}},
+  };
+  for (const auto& [speed, heard] : steps) {
+    SCOPED_TRACE(speed);
+    SetSpeed(speed, 80);
+    backend.RunFrames(2);
+    EXPECT_EQ(sounds, heard);
+  }
+}
+
 TEST_F(HudTest, ThrottleFollowsTheSliderAndIsGatedByTheTutorial) {
   StartLevel();
   Drive();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "game/core/coins.h"
 #include "gameplay_fixture.h"
 
 namespace game::test {
@@ -116,9 +117,9 @@ TEST_F(ScoringTest, CompletionSavesBestStarsTotalCoinsThenTheNextLevel) {
   StoreWrites().clear();
   CompleteWithXP(870);  // two stars
 
-  EXPECT_EQ(StoreWrites(),
-            (std::vector<std::string>{"StarsGainedInEachLevel3", "TotalStarsGainedInAllLevels",
-                                      "CoinsAvalaibleInGame", "TotalLevelsToUnlock"}));
+  using Transactions = std::vector<std::vector<std::string>>;
+  EXPECT_EQ(StoreWrites(), (Transactions{{"StarsGainedInEachLevel3", "TotalStarsGainedInAllLevels",
+                                          "CoinsAvalaibleInGame", "TotalLevelsToUnlock"}}));
   EXPECT_EQ(Store().GetInt("StarsGainedInEachLevel3"), 2);
   EXPECT_EQ(Store().GetInt("TotalStarsGainedInAllLevels"), 4);
   EXPECT_EQ(Store().GetInt("CoinsAvalaibleInGame"), 125);
@@ -133,12 +134,31 @@ TEST_F(ScoringTest, AWorseReplayKeepsTheBestAndStillPays) {
   StoreWrites().clear();
   CompleteWithXP(600);  // one star
 
-  EXPECT_EQ(StoreWrites(),
-            (std::vector<std::string>{"TotalStarsGainedInAllLevels", "CoinsAvalaibleInGame",
-                                      "TotalLevelsToUnlock"}));
+  using Transactions = std::vector<std::vector<std::string>>;
+  EXPECT_EQ(StoreWrites(), (Transactions{{"TotalStarsGainedInAllLevels", "CoinsAvalaibleInGame",
+                                          "TotalLevelsToUnlock"}}));
   EXPECT_EQ(Store().GetInt("StarsGainedInEachLevel3"), 3);
   EXPECT_EQ(Store().GetInt("TotalStarsGainedInAllLevels"), 3);
   EXPECT_EQ(Store().GetInt("CoinsAvalaibleInGame"), 38);
+}
+
+TEST_F(ScoringTest, CoinBalanceSaturatesAndNeverGoesBelowZero) {
+  struct Case {
+    int32_t reward;
+    int32_t balance_before;  // a negative one was written by something else
+    int32_t balance_after;
+  };
+  const Case cases[] = {{kMaxCoinReward, kMaxCoinBalance - 5, kMaxCoinBalance},
+                        {kMaxCoinReward, kMaxCoinBalance, kMaxCoinBalance},
+                        {100, -1000, 0},
+                        {100, -50, 50}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.balance_before);
+    StartLevel({.level = 3, .max_rewards = c.reward, .max_xp = 1000});
+    Store().SetInt("CoinsAvalaibleInGame", c.balance_before);
+    CompleteWithXP(1000);
+    EXPECT_EQ(Store().GetInt("CoinsAvalaibleInGame"), c.balance_after);
+  }
 }
 
 TEST_F(ScoringTest, ANoStarCompletionEarnsTheNextLevelButNoCoins) {

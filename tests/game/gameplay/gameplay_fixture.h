@@ -37,14 +37,25 @@
 
 namespace game::test {
 
-// A memory store that also lists the integer keys in the order they were written.
+// A memory store that also lists its write transactions in order, each as the keys it wrote:
+// a single set is a transaction of one key.
 class RecordingStore : public sw::MemoryStore {
  public:
   void SetInt(std::string_view key, int32_t value) override {
-    int_writes.emplace_back(key);
+    transactions.push_back({std::string(key)});
     MemoryStore::SetInt(key, value);
   }
-  std::vector<std::string> int_writes;
+  void SetString(std::string_view key, std::string_view value) override {
+    transactions.push_back({std::string(key)});
+    MemoryStore::SetString(key, value);
+  }
+  void SetAll(const sw::SaveEntries& entries) override {
+    std::vector<std::string>& keys = transactions.emplace_back();
+    for (const auto& entry : entries)
+      keys.push_back(entry.first);
+    MemoryStore::SetAll(entries);
+  }
+  std::vector<std::vector<std::string>> transactions;
 };
 
 struct ServiceRequest {
@@ -152,7 +163,7 @@ class GameplayTest : public ::testing::Test {
   }
   sw::Slider& SliderOf(const std::string& name) { return *Named(name).GetComponent<sw::Slider>(); }
   sw::SaveStore& Store() { return engine.Store(); }
-  std::vector<std::string>& StoreWrites() { return store_->int_writes; }
+  std::vector<std::vector<std::string>>& StoreWrites() { return store_->transactions; }
 
   sw::Engine engine;
   sw::HeadlessBackend backend{engine};

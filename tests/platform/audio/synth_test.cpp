@@ -36,10 +36,14 @@ std::vector<float> Samples(const AudioClip& clip) {
 TEST(Synth, EveryClipIsAudibleUnclippedTheRightLengthAndCleanAtItsEdges) {
   const Expected expected[] = {
       {SynthHorn(), false, 1.4, 1.6},
+      {SynthHeldHorn(), true, 0.9, 1.1},
       {SynthEngineLoop(EngineLoopKind::kIdle), true, 1.0, 3.0},
       {SynthEngineLoop(EngineLoopKind::kSlow), true, 1.0, 3.0},
       {SynthEngineLoop(EngineLoopKind::kFast), true, 1.0, 3.0},
       {SynthEngineLoop(EngineLoopKind::kIdle, 0.2f), true, 0.2, 0.6},
+      {SynthElectricLoop(EngineLoopKind::kIdle, 0.2f), true, 0.2, 0.6},
+      {SynthElectricLoop(EngineLoopKind::kSlow), true, 1.0, 3.0},
+      {SynthElectricLoop(EngineLoopKind::kFast), true, 1.0, 3.0},
       {SynthCrowdMurmur(), true, 2.0, 4.0},
       {SynthBrakeSqueal(), false, 1.3, 1.7},
       {SynthClick(ClickKind::kTick), false, 0.02, 0.15},

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 #include "tests/platform/core/fixture.h"
 
 namespace sw::test {
@@ -58,6 +62,56 @@ TEST_F(Scenes, AsyncLoadBuildsThenSwitchesWhenAllowed) {
   backend.RunFrames(1);
   EXPECT_TRUE(op->IsDone());
   EXPECT_NE(engine.Find("GameRoot"), nullptr);
+}
+
+TEST_F(Scenes, BuildStepsRunOnePerFrameWhenAsyncAndAllAtOnceOtherwise) {
+  // Two steps, the second adding a third: parts of a heavy build.
+  engine.RegisterScene("Stepped", [this](Scene& s) {
+    s.CreateObject("Part0").AddComponent<Recorder>(&journal, "part0");
+    s.AddBuildStep([this, &s] {
+      s.CreateObject("Part1").AddComponent<Recorder>(&journal, "part1");
+      s.AddBuildStep(
+          [this, &s] { s.CreateObject("Part3").AddComponent<Recorder>(&journal, "part3"); });
+    });
+    s.AddBuildStep(
+        [this, &s] { s.CreateObject("Part2").AddComponent<Recorder>(&journal, "part2"); });
+  });
+  const auto parts_built = [this] {
+    int count = 0;
+    for (const char* name : {"Part0", "Part1", "Part2", "Part3"})
+      count += !engine.ActiveScene().FindAll(name).empty();
+    return count;
+  };
+
+  auto op = engine.LoadSceneAsync("Stepped");
+  journal.clear();
+  std::vector<float> progress;
+  for (int frame = 0; frame < 4; ++frame) {
+    backend.RunFrames(1);
+    progress.push_back(op->progress);
+    EXPECT_EQ(engine.ActiveScene().Name(), "Menu") << frame;
+  }
+  const std::vector<float> expected{0.3f, 0.45f, 0.675f, 0.9f};
+  for (size_t i = 0; i < expected.size(); ++i)
+    EXPECT_FLOAT_EQ(progress[i], expected[i]) << i;
+  // No hook of a staged part has run.
+  EXPECT_TRUE(std::none_of(journal.begin(), journal.end(),
+                           [](const std::string& l) { return l.starts_with("part"); }));
+  backend.RunFrames(1);
+  EXPECT_TRUE(op->IsDone());
+  EXPECT_EQ(engine.ActiveScene().Name(), "Stepped");
+  EXPECT_EQ(parts_built(), 4);
+  // The creation order is the order the work came in.
+  EXPECT_EQ(engine.ActiveScene().Roots().back()->Name(), "Part3");
+
+  for (const auto load : {+[](Engine& e) { e.LoadSceneNow("Stepped"); },
+                          +[](Engine& e) { e.LoadScene("Stepped"); }}) {
+    engine.LoadSceneNow("Menu");
+    load(engine);
+    backend.RunFrames(1);
+    EXPECT_EQ(engine.ActiveScene().Name(), "Stepped");
+    EXPECT_EQ(parts_built(), 4);
+  }
 }
 
 TEST_F(Scenes, PersistentObjectsSurviveSceneChanges) {

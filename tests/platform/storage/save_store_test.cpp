@@ -128,6 +128,19 @@ TEST_P(SaveStoreTest, MissingKeysGiveDefaultsAndEmptyValuesAreStillValues) {
   EXPECT_FALSE(store_->HasKey("missing"));
 }
 
+TEST_P(SaveStoreTest, SetAllWritesEveryEntryInOrder) {
+  store_->SetString("coins", "old kind");
+  store_->SetInt("untouched", 1);
+  store_->SetAll({});
+  store_->SetAll({{"stars", 3}, {"coins", 250}, {"name", "Ada"s}, {"stars", 2}, {"name", ""s}});
+  Reopen();
+  ExpectHolds(*store_, "stars", 2);  // the later entry for a key wins
+  ExpectHolds(*store_, "coins", 250);
+  ExpectHolds(*store_, "name", ""s);
+  ExpectHolds(*store_, "untouched", 1);
+  EXPECT_EQ(store_->Entries().size(), 4u);
+}
+
 INSTANTIATE_TEST_SUITE_P(Backends, SaveStoreTest,
                          ::testing::Values(Backend{"Memory", false}, Backend{"Sqlite", true}),
                          [](const auto& info) { return std::string(info.param.name); });

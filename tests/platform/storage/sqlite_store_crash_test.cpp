@@ -1,5 +1,5 @@
-// A writer process killed at random moments must never lose a write that had returned, nor leave
-// a store that needs moving aside.
+// A writer process killed at random moments must never lose a write that had returned, never
+// keep part of a group written together, nor leave a store that needs moving aside.
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -51,6 +52,95 @@ bool Holds(const SaveStore& store, int round, int32_t counter) {
     }
   } catch (const std::exception&) {
     _exit(2);
+  }
+}
+
+// Every group sets all its keys to the group's number; a kill mid-group must leave none of it.
+constexpr int kGroupSize = 64;
+
+std::string GroupKey(int i) {
+  return "group key " + std::to_string(i);
+}
+
+SaveEntries Group(int32_t counter) {
+  SaveEntries entries;
+  for (int i = 0; i < kGroupSize; ++i) {
+    if (i % 2) {
+      entries.emplace_back(GroupKey(i), counter);
+    } else {
+      entries.emplace_back(GroupKey(i), std::to_string(counter));
+    }
+  }
+  return entries;
+}
+
+// Runs in the child, as WriteUntilKilled, writing groups.
+[[noreturn]] void WriteGroupsUntilKilled(const std::filesystem::path& directory, int32_t first,
+                                         int report_fd) {
+  SetStderrLevel(LogLevel::kError);
+  try {
+    auto store = SqliteStore::Open(directory);
+    for (int32_t counter = first;; ++counter) {
+      store->SetAll(Group(counter));
+      if (write(report_fd, &counter, sizeof counter) != sizeof counter) _exit(3);
+    }
+  } catch (const std::exception&) {
+    _exit(2);
+  }
+}
+
+// The group's number when every key of it agrees; nullopt when they do not.
+std::optional<int32_t> WholeGroup(const SaveStore& store) {
+  const int32_t number = store.GetInt(GroupKey(1), 0);
+  for (const auto& [key, value] : Group(number)) {
+    const bool holds = std::holds_alternative<int32_t>(value)
+                           ? store.GetInt(key, -1) == std::get<int32_t>(value)
+                           : store.GetString(key, "absent") == std::get<std::string>(value);
+    if (!holds && number != 0) return std::nullopt;
+    if (number == 0 && store.HasKey(key)) return std::nullopt;
+  }
+  return number;
+}
+
+TEST(SqliteStoreCrashTest, KilledGroupWriterLeavesWholeGroupsOnly) {
+  test::ScratchDir dir;
+  const unsigned seed = std::random_device{}();
+  SCOPED_TRACE("seed " + std::to_string(seed));
+  std::mt19937 random(seed);
+  std::uniform_int_distribution<int> lifetime_us(0, kMaxLifetime_us);
+  int32_t stored = 0;
+
+  for (int round = 0; round < kRounds; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    int pipe_fds[2];
+    ASSERT_EQ(pipe(pipe_fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      close(pipe_fds[0]);
+      WriteGroupsUntilKilled(dir.Path(), stored + 1, pipe_fds[1]);
+    }
+    close(pipe_fds[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(lifetime_us(random)));
+    kill(child, SIGKILL);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited early with " << WEXITSTATUS(status);
+
+    int32_t reported = stored;
+    for (int32_t counter; read(pipe_fds[0], &counter, sizeof counter) == sizeof counter;)
+      reported = counter;
+    close(pipe_fds[0]);
+
+    auto store = SqliteStore::Open(dir.Path());
+    ASSERT_FALSE(store->MovedAsidePath().has_value());
+    const std::optional<int32_t> group = WholeGroup(*store);
+    ASSERT_TRUE(group.has_value()) << "a group was torn after group " << reported;
+    // The group in flight at the kill may have landed without being reported.
+    EXPECT_GE(*group, reported);
+    EXPECT_LE(*group, reported + 1);
+    EXPECT_EQ(store->Entries().size(), *group > 0 ? size_t{kGroupSize} : 0u);
+    stored = *group;
   }
 }
 

@@ -1,0 +1,33 @@
+#include "game/audio/sound_texture_changer.h"
+
+#include "game/audio/static_variables.h"
+#include "platform/audio/audio_system.h"
+#include "platform/core/log.h"
+#include "platform/engine/engine.h"
+
+namespace game {
+
+void SoundTextureChanger::OnStart() {
+  ChangeTexture();
+}
+
+void SoundTextureChanger::ChangeTexture() {
+  GetEngine().Audio().SetMasterVolume(StaticVariables::soundOff ? 0.0f : 1.0f);
+  Show(StaticVariables::soundOff ? _soundON : _soundOFF);
+}
+
+void SoundTextureChanger::ChangeTiltTexture() {
+  StaticVariables::tilting = !StaticVariables::tilting;
+  Show(StaticVariables::tilting ? _soundOFF : _soundON);
+}
+
+void SoundTextureChanger::Show(const std::string& sprite) {
+  sw::Image* target = _target.Get();
+  if (!target) {
+    sw::LogWarning("SoundTextureChanger on \"" + Object().Name() + "\": no target picture");
+    return;
+  }
+  target->SetSprite(sprite);
+}
+
+}  // namespace game

@@ -1,0 +1,197 @@
+// The registered "MenuScene" with the game's own assets: the diorama's train runs round its loop
+// on its own, the page's buttons work from a finger, the back key changes nothing on the page,
+// and the platform's notices show in the banner until dismissed.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+#include <memory>
+#include <set>
+#include <string>
+
+#include "content/frontend/menu_diorama.h"
+#include "content/game_scenes.h"
+#include "game/audio/sound_controller.h"
+#include "game/core/global_variables.h"
+#include "game/frontend/scene_flow.h"
+#include "game/services/external_interface_handler.h"
+#include "platform/backend/headless.h"
+#include "platform/core/scene.h"
+#include "platform/engine/engine.h"
+#include "platform/input/input.h"
+#include "platform/physics/rail_consist.h"
+#include "platform/physics/track_segment.h"
+#include "platform/services/services.h"
+#include "platform/storage/memory_store.h"
+#include "platform/ui/rect_transform.h"
+#include "platform/ui/text.h"
+
+namespace {
+
+using game::GlobalVariables;
+
+class MenuSceneTest : public ::testing::Test {
+ protected:
+  MenuSceneTest() {
+    engine.SetStore(std::make_unique<sw::MemoryStore>());
+    sw::RegisterGameScenes(engine, STEELWAY_ASSETS_DIR, {});
+    if (!engine.HasScene(game::kLoadingScene)) {
+      engine.RegisterScene(game::kLoadingScene, [](sw::Scene&) {});
+    }
+    game::SoundController::OnSoundOperation = [this](std::string_view op) {
+      sounds.emplace_back(op);
+    };
+    game::ExternalInterfaceHandler::OnServiceRequest =
+        [this](game::eBUTTON_CALL_STATE kind, game::eADS_STATE, game::eACHIEVEMENTS_STATE,
+               std::string) { services.push_back(kind); };
+  }
+  ~MenuSceneTest() override {
+    game::SoundController::OnSoundOperation = nullptr;
+    game::ExternalInterfaceHandler::OnServiceRequest = nullptr;
+  }
+
+  void StartMenu() {
+    engine.LoadSceneNow(game::kMenuScene);
+    backend.RunFrames(1);
+  }
+
+  // A finger down and up on the middle of the element, as a player taps it.
+  void Tap(const std::string& name) {
+    sw::SceneObject* element = engine.Find(name);
+    ASSERT_NE(element, nullptr) << name;
+    const sw::Vec2 at = element->GetComponent<sw::RectTransform>()->ScreenRect().Center();
+    engine.GetInput().FeedTouch(1, sw::TouchPhase::kBegan, at);
+    backend.RunFrames(1);
+    engine.GetInput().FeedTouch(1, sw::TouchPhase::kEnded, at);
+    backend.RunFrames(1);
+  }
+
+  bool Shown(const std::string& name) {
+    const sw::SceneObject* object = engine.Find(name);
+    return object && object->IsActiveInHierarchy();
+  }
+
+  sw::Engine engine;
+  sw::HeadlessBackend backend{engine};
+  std::vector<std::string> sounds;
+  std::vector<game::eBUTTON_CALL_STATE> services;
+};
+
+// Distance from `position` to the nearest point of the loop's rails, and the segment there.
+std::pair<float, const sw::TrackSegment*> OffTrack(sw::Scene& scene, sw::Vec3 position) {
+  float nearest = std::numeric_limits<float>::infinity();
+  const sw::TrackSegment* on = nullptr;
+  for (int i = 0; i < 4; ++i) {
+    sw::SceneObject* object = scene.Find("MenuTrack" + std::to_string(i));
+    EXPECT_NE(object, nullptr) << i;
+    if (!object) continue;
+    const auto* segment = object->GetComponent<sw::TrackSegment>();
+    const sw::Vec3 at = segment->PointAt(segment->NearestDistance(position)).position;
+    const float off = glm::length(sw::Vec2(at.x - position.x, at.z - position.z));
+    if (off < nearest) {
+      nearest = off;
+      on = segment;
+    }
+  }
+  return {nearest, on};
+}
+
+TEST_F(MenuSceneTest, TheTrainWaitsForTheIntroThenRunsRoundItsLoopOnTheRails) {
+  StartMenu();
+  // The bogies ride on the rails; a car's middle cuts inside the curves.
+  sw::SceneObject* bogie = engine.Find(sw::kMenuTrain)->FindChild("Engine/FrontBogie");
+  ASSERT_NE(bogie, nullptr);
+  const sw::Vec3 start = bogie->Position();
+  backend.RunFor(3.3);
+  EXPECT_LT(glm::length(bogie->Position() - start), 0.01f) << "moving before the intro ends";
+
+  std::set<const sw::TrackSegment*> visited;
+  float worst = 0.0f;
+  float travelled = 0.0f;
+  sw::Vec3 last = bogie->Position();
+  for (int sample = 0; sample < 80; ++sample) {
+    backend.RunFor(0.5);
+    const sw::Vec3 now = bogie->Position();
+    travelled += glm::length(now - last);
+    last = now;
+    const auto [off, segment] = OffTrack(engine.ActiveScene(), now);
+    worst = std::max(worst, off);
+    visited.insert(segment);
+  }
+  EXPECT_LT(worst, 0.05f) << "the engine left the rails";
+  EXPECT_EQ(visited.size(), 4u) << "not all the way round";
+  const float lap = 2.0f * sw::kMenuLoopStraight_m + 2.0f * 3.14159f * sw::kMenuLoopRadius_m;
+  EXPECT_GT(travelled, lap);
+  const float speed = engine.Find(sw::kMenuTrain)->GetComponent<sw::RailConsist>()->Speed();
+  EXPECT_GT(speed, 3.0f);
+  EXPECT_LT(speed, 12.0f);
+}
+
+TEST_F(MenuSceneTest, ThePagesButtonsWorkFromAFingerOnceThePageHasSettled) {
+  StartMenu();
+  backend.RunFor(4.0);
+  Tap("Sounds");
+  EXPECT_FALSE(engine.Store().HasKey(GlobalVariables::sSoundsString)) << "taken during the intro";
+
+  backend.RunFor(1.5);
+  ASSERT_EQ(GlobalVariables::mMenuState, game::eMENU_STATE::Menu);
+  EXPECT_TRUE(Shown("SoundOn"));
+  Tap("Sounds");
+  EXPECT_EQ(engine.Store().GetInt(GlobalVariables::sSoundsString), 1);
+  EXPECT_TRUE(Shown("SoundOff"));
+  EXPECT_FALSE(Shown("SoundOn"));
+
+  Tap("MoreGames");
+  EXPECT_EQ(std::count(services.begin(), services.end(), game::eBUTTON_CALL_STATE::MoreGames), 1);
+
+  engine.GetInput().FeedBack();
+  backend.RunFor(1.0);
+  EXPECT_EQ(engine.ActiveScene().Name(), game::kMenuScene);
+  EXPECT_EQ(GlobalVariables::mMenuState, game::eMENU_STATE::Menu);
+
+  sounds.clear();
+  Tap("Play");
+  EXPECT_EQ(sounds, std::vector<std::string>{"OnButtonClick"});
+  backend.RunFor(0.6);
+  EXPECT_EQ(engine.ActiveScene().Name(), game::kLoadingScene);
+  EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, game::kSceneIntoShowroom);
+}
+
+TEST_F(MenuSceneTest, ComingBackToTheMenuStartsItAfresh) {
+  StartMenu();
+  backend.RunFor(8.0);
+  Tap("Play");
+  backend.RunFor(0.6);
+  ASSERT_EQ(engine.ActiveScene().Name(), game::kLoadingScene);
+
+  engine.LoadScene(game::kMenuScene);
+  backend.RunFrames(2);
+  EXPECT_EQ(GlobalVariables::mMenuState, game::eMENU_STATE::InititalAniamtion);
+  EXPECT_EQ(GlobalVariables::mCurrentScene, game::eCURRENT_SCENE::Menu);
+  auto* consist = engine.Find(sw::kMenuTrain)->GetComponent<sw::RailConsist>();
+  backend.RunFor(3.0);
+  EXPECT_EQ(consist->Speed(), 0.0f) << "the train left before the intro ended";
+  backend.RunFor(3.0);
+  EXPECT_GT(consist->Speed(), 0.0f);
+  sounds.clear();
+  Tap("Play");
+  EXPECT_EQ(sounds, std::vector<std::string>{"OnButtonClick"});
+}
+
+TEST_F(MenuSceneTest, TheBannerShowsThePlatformsNoticesUntilDismissed) {
+  StartMenu();
+  EXPECT_FALSE(Shown("NoticeBanner")) << "nothing to say";
+
+  engine.Platform().PostNotice("Your saves were damaged and moved aside to /tmp/a.db");
+  engine.Platform().PostNotice("A fresh store was started");
+  StartMenu();
+  ASSERT_TRUE(Shown("NoticeBanner"));
+  EXPECT_EQ(engine.Find("NoticeText")->GetComponent<sw::Text>()->String(),
+            "Your saves were damaged and moved aside to /tmp/a.db\nA fresh store was started");
+  Tap("NoticeClose");
+  EXPECT_FALSE(Shown("NoticeBanner"));
+  EXPECT_TRUE(engine.Platform().TakeNotices().empty());
+}
+
+}  // namespace
