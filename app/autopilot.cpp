@@ -23,6 +23,13 @@ constexpr char kThrottle[] = "Accelerometer";
 constexpr char kBrake[] = "Break";
 constexpr char kHorn[] = "Horn";
 constexpr char kDirection[] = "DirectionChangeSlider";
+constexpr char kCameraButton[] = "CameraButton";
+constexpr char kInsOkButton[] = "InsOkButton";
+constexpr char kHalt[] = "Halt";
+// The lesson's throttle step moves on once the slider is past half way.
+constexpr float kLessonThrottle = 0.6f;
+constexpr int kTapGapFrames = 3;
+constexpr char kFreezeOnHint[] = "SetDelayOnPause";
 // The horn is held from a little way into a zone, so the engine's trigger has surely entered it.
 constexpr float kHornInside_m = 12.0f;
 // How far ahead a lower limit is looked for, and how far below a limit the driver keeps.
@@ -143,6 +150,7 @@ void Autopilot::OnUpdate() {
     return;
   }
   FindSignals();
+  if (FollowHint()) return;
   switch (GlobalVariables::mGameState) {
     case game::eGAME_STATE::GamePlay:
       Drive();
@@ -155,6 +163,59 @@ void Autopilot::OnUpdate() {
       ReleaseAll();
       break;
   }
+}
+
+bool Autopilot::FollowHint() {
+  using game::e_INSTRUCTION_STATE;
+  if (tap_.held) {
+    GetEngine().GetInput().FeedTouch(tap_.touch_id, sw::TouchPhase::kEnded, tap_.position);
+    tap_.held = false;
+    tap_gap_frames_ = kTapGapFrames;
+    return true;
+  }
+  if (GlobalVariables::mGameState == game::eGAME_STATE::Instruction) {
+    ReleaseAll();
+    const auto ok = GetEngine().Ui().FindTopmost(kInsOkButton);
+    Tap(ok && ok->visible ? kInsOkButton : kHalt);
+    return true;
+  }
+  // A hint the track showed freezes the game in a moment: it is dismissed then.
+  if (GlobalVariables::mGameState != game::eGAME_STATE::GamePlay ||
+      !game::GamePlayManager::IsInstructionAvlaiable ||
+      game::GamePlayManager::Instance->IsCallPending(kFreezeOnHint))
+    return false;
+  switch (GlobalVariables::mInsState) {
+    case e_INSTRUCTION_STATE::CameraButton:
+      Tap(kCameraButton);
+      return true;
+    case e_INSTRUCTION_STATE::TimeForLevels:
+    case e_INSTRUCTION_STATE::SpeedLimit:
+    case e_INSTRUCTION_STATE::Speed:
+    case e_INSTRUCTION_STATE::XpPoints:
+      Tap(kInsOkButton);
+      return true;
+    case e_INSTRUCTION_STATE::Accelration:
+      SetThrottle(kLessonThrottle);
+      return true;
+    case e_INSTRUCTION_STATE::Break:
+      SetHeld(brake_, kBrake, true);
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A touch down on the control now, lifted in the next frame.
+void Autopilot::Tap(const char* name) {
+  if (tap_gap_frames_ > 0) {
+    --tap_gap_frames_;
+    return;
+  }
+  const auto element = GetEngine().Ui().FindTopmost(name);
+  if (!element || !element->visible) return;
+  tap_.position = element->screen_rect.Center();
+  GetEngine().GetInput().FeedTouch(tap_.touch_id, sw::TouchPhase::kBegan, tap_.position);
+  tap_.held = true;
 }
 
 void Autopilot::Drive() {

@@ -4,7 +4,9 @@
 // train frozen at a stop, and swipes the direction slider at a junction whose branch the route
 // takes. It reads the level's data to plan where to slow down and stop, and each signal's exit
 // volume to see whether it may pass (it waits at a signal until passing costs nothing); it never
-// moves the train or writes game state. It acts by touches, which the engine reads at the start
+// moves the train or writes game state. It follows the tutorial as a player does: it does what
+// each step of the opening lesson shows, and taps OK (or Halt, where OK is not shown) to dismiss
+// a hint that froze the game. It acts by touches, which the engine reads at the start
 // of the next frame, so it works the same headless and in a window.
 
 #include <memory>
@@ -48,6 +50,9 @@ class Autopilot : public sw::Behaviour<Autopilot> {
   enum class Swipe { kIdle, kPressed, kDragged };
 
   bool PrepareLevel();
+  // Does what the tutorial step on show asks; false when no step holds the controls.
+  bool FollowHint();
+  void Tap(const char* name);
   void FindSignals();
   bool SignalHolds(size_t index) const;
   void SwipeAtJunction(float distance_m);
@@ -75,6 +80,8 @@ class Autopilot : public sw::Behaviour<Autopilot> {
   sw::Ref<game::GamePlayManager> signals_of_;
   std::vector<sw::Ref<sw::Collider>> signal_exits_;
   Hold direction_{104, {0, 0}};
+  Hold tap_{105, {0, 0}};
+  int tap_gap_frames_ = 0;  // frames to wait after a tap, until the game has taken it
   Swipe swipe_ = Swipe::kIdle;
   std::vector<bool> swiped_;  // per level junction, in this run of the level
 };

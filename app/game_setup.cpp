@@ -1,11 +1,13 @@
 #include "app/game_setup.h"
 
+#include <cstdint>
 #include <stdexcept>
 
 #include "app/autopilot.h"
 #include "app/keyboard_driver.h"
 #include "app/save_store_opening.h"
 #include "content/game_scenes.h"
+#include "content/scenes/level_library.h"
 #include "game/core/global_variables.h"
 #include "game/frontend/level_selection_handler.h"
 #include "game/frontend/scene_flow.h"
@@ -28,11 +30,32 @@ void AssignEnum(E* field, const json& value, const std::string& name) {
   *field = *parsed;
 }
 
+// Wider integers would wrap in the store or the field.
+int32_t Int32Of(const json& value, const std::string& name) {
+  const bool in_range = value.is_number_unsigned()
+                            ? value.get<uint64_t>() <= uint64_t{INT32_MAX}
+                            : value.is_number_integer() && value.get<int64_t>() >= INT32_MIN &&
+                                  value.get<int64_t>() <= INT32_MAX;
+  if (!in_range) {
+    throw std::invalid_argument(name + ": " + value.dump() +
+                                " is not a whole number from -2147483648 to 2147483647");
+  }
+  return value.get<int32_t>();
+}
+
 }  // namespace
 
 std::shared_ptr<const sw::LevelLibrary> SetUpGame(sw::Engine& engine, const GameOptions& options) {
   if (options.data_dir) engine.SetStore(OpenSaveStore(*options.data_dir, engine.Platform()));
-  return sw::RegisterGameScenes(engine, options.assets_dir, options.level_files);
+  auto levels = sw::RegisterGameScenes(engine, options.assets_dir, options.level_files);
+  // Playing the shipped level in place of the one asked for would pass for a run of it.
+  if (!levels->RefusedOverrides().empty()) {
+    std::string refusals;
+    for (const std::string& refusal : levels->RefusedOverrides())
+      refusals += (refusals.empty() ? "" : "; ") + refusal;
+    throw std::invalid_argument("level file refused: " + refusals);
+  }
+  return levels;
 }
 
 Autopilot& AddAutopilot(sw::Engine& engine, std::shared_ptr<const sw::LevelLibrary> levels) {
@@ -48,7 +71,7 @@ KeyboardDriver& AddKeyboardDriver(sw::Engine& engine) {
 void ApplyPrefs(sw::Engine& engine, const json& prefs) {
   for (const auto& [key, value] : prefs.items()) {
     if (value.is_number_integer()) {
-      engine.Store().SetInt(key, value.get<int32_t>());
+      engine.Store().SetInt(key, Int32Of(value, "prefs." + key));
     } else if (value.is_string()) {
       engine.Store().SetString(key, value.get<std::string>());
     } else {
@@ -76,10 +99,7 @@ void ApplyGlobals(const json& globals) {
                 throw std::invalid_argument("globals." + name + ": expected a string");
               *target = value.get<std::string>();
             } else {
-              if (!value.is_number_integer()) {
-                throw std::invalid_argument("globals." + name + ": expected a whole number");
-              }
-              *target = value.get<int32_t>();
+              *target = Int32Of(value, "globals." + name);
             }
           },
           field);
@@ -103,8 +123,12 @@ void StartLevel(sw::Engine& engine, int level, int train) {
   engine.LoadSceneNow(*theme);
 }
 
-void StartGame(sw::Engine& engine, const StartPoint& start) {
+void StartGame(sw::Engine& engine, const sw::LevelLibrary& levels, const StartPoint& start) {
   if (start.level) {
+    if (!levels.Find(*start.level)) {
+      throw std::invalid_argument("level " + std::to_string(*start.level) +
+                                  " is not in the game: no level file holds it");
+    }
     StartLevel(engine, *start.level, start.train);
     return;
   }

@@ -24,7 +24,8 @@ struct GameOptions {
 
 // Opens the store and registers every scene; returns the levels the scenes are built from.
 // A store that cannot be opened where it was asked to live is replaced as save_store_opening.h
-// describes; it never stops the game.
+// describes; it never stops the game. Throws std::invalid_argument naming the first fault of each
+// level file given that does not load.
 std::shared_ptr<const sw::LevelLibrary> SetUpGame(sw::Engine& engine, const GameOptions& options);
 
 // The built-in driver, on a persistent object of its own, switched off.
@@ -52,8 +53,8 @@ struct StartPoint {
   std::optional<std::string> scene;  // else this scene; none: the start-up scene
 };
 
-// Starts the run at `start`. Throws std::invalid_argument as StartLevel does, or for a scene that
-// is not registered.
-void StartGame(sw::Engine& engine, const StartPoint& start);
+// Starts the run at `start`. Throws std::invalid_argument as StartLevel does, for a level that none
+// of `levels` holds (its theme scene would be empty), or for a scene that is not registered.
+void StartGame(sw::Engine& engine, const sw::LevelLibrary& levels, const StartPoint& start);
 
 }  // namespace app

@@ -33,7 +33,8 @@ int RunHeadless(const RunArguments& args) {
     const auto levels = SetUpGame(engine, OptionsFrom(args));
     AddKeyboardDriver(engine);
     AddAutopilot(engine, levels).SetActive(args.autopilot);
-    StartGame(engine, {.level = LevelOption(args), .train = args.train, .scene = std::nullopt});
+    StartGame(engine, *levels,
+              {.level = LevelOption(args), .train = args.train, .scene = std::nullopt});
     sw::HeadlessBackend backend(engine, args.dt);
     while (engine.Time().UnscaledTime() < args.seconds && !engine.Platform().QuitRequested()) {
       backend.RunFrames(1);

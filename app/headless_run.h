@@ -1,5 +1,6 @@
 #pragma once
-// The headless runs of the game: a scenario with its report, or a level played for a while.
+// The headless runs of the game: a scenario with its report, or the game played for a while
+// (from the start-up scene, or straight into a level).
 
 #include <optional>
 #include <string>

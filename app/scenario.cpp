@@ -1,5 +1,11 @@
 #include "app/scenario.h"
 
+#include <cstdint>
+#include <iomanip>
+#include <sstream>
+
+#include "content/level/json_text_map.h"
+
 namespace app {
 namespace {
 
@@ -26,9 +32,43 @@ std::string NameOf(const json& value, const std::string& where) {
   return value.get<std::string>();
 }
 
-double NumberOf(const json& value, const std::string& where) {
-  if (!value.is_number()) Fail(where, "expected a number");
-  return value.get<double>();
+std::string RangeText(double lo, double hi) {
+  const auto text = [](double v) {
+    std::ostringstream out;
+    out << std::setprecision(10) << v;
+    return out.str();
+  };
+  return "from " + text(lo) + " to " + text(hi);
+}
+
+// A whole number in [lo, hi], compared before it is narrowed: JSON integers may be as large
+// as 64 bits (unsigned), and a wrapped one would run, say, 0 frames.
+int64_t WholeIn(const json& value, const std::string& where, int64_t lo, int64_t hi) {
+  const std::string range = RangeText(static_cast<double>(lo), static_cast<double>(hi));
+  if (!value.is_number_integer()) Fail(where, "expected a whole number " + range);
+  const bool fits =
+      !value.is_number_unsigned() || value.get<uint64_t>() <= static_cast<uint64_t>(INT64_MAX);
+  const int64_t n = fits ? value.get<int64_t>() : INT64_MAX;
+  if (!fits || n < lo || n > hi)
+    Fail(where, value.dump() + " is out of range; expected a whole number " + range);
+  return n;
+}
+
+double NumberIn(const json& value, const std::string& where, double lo, double hi) {
+  if (!value.is_number()) Fail(where, "expected a number " + RangeText(lo, hi));
+  const double n = value.get<double>();
+  if (!(n >= lo && n <= hi))
+    Fail(where, value.dump() + " is out of range; expected " + RangeText(lo, hi));
+  return n;
+}
+
+float ScreenCoordinate(const json& value, const std::string& where) {
+  return static_cast<float>(
+      NumberIn(value, where, -kMaxScreenCoordinate_px, kMaxScreenCoordinate_px));
+}
+
+double Seconds(const json& value, const std::string& where) {
+  return NumberIn(value, where, 0.0, kMaxStepSeconds);
 }
 
 Step ParseStep(const json& step, size_t index) {
@@ -41,8 +81,17 @@ Step ParseStep(const json& step, size_t index) {
   for (const auto& [key, value] : step.items()) {
     if (std::find(kVerbs.begin(), kVerbs.end(), key) != kVerbs.end()) verbs.push_back(key);
   }
-  if (verbs.size() != 1)
-    Fail(where, "expected exactly one verb (" + std::to_string(verbs.size()) + " given)");
+  if (verbs.empty()) {
+    std::string listed;
+    for (const std::string& verb : kVerbs)
+      listed += (listed.empty() ? "" : ", ") + verb;
+    if (step.empty()) Fail(where, "expected exactly one verb, one of " + listed);
+    Fail(where, "expected exactly one verb; \"" + step.begin().key() + "\" is none of " + listed);
+  }
+  if (verbs.size() > 1) {
+    Fail(where,
+         "expected exactly one verb; \"" + verbs[0] + "\" and \"" + verbs[1] + "\" are given");
+  }
   const std::string& verb = verbs.front();
   const json& value = step.at(verb);
   auto allow_only = [&](std::initializer_list<const char*> extra) {
@@ -57,16 +106,11 @@ Step ParseStep(const json& step, size_t index) {
 
   if (verb == "wait") {
     allow_only({});
-    const double s = NumberOf(value, where + " wait");
-    if (s < 0) Fail(where, "wait must not be negative");
-    return WaitStep{s};
+    return WaitStep{Seconds(value, where + " wait")};
   }
   if (verb == "frames") {
     allow_only({});
-    if (!value.is_number_integer() || value.get<long long>() < 0) {
-      Fail(where, "frames must be a whole number >= 0");
-    }
-    return FramesStep{value.get<int>()};
+    return FramesStep{static_cast<int>(WholeIn(value, where + " frames", 0, kMaxFrames))};
   }
   if (verb == "tap") {
     allow_only({});
@@ -83,7 +127,8 @@ Step ParseStep(const json& step, size_t index) {
   if (verb == "slider") {
     allow_only({"value"});
     return SliderStep{NameOf(value, where + " slider"),
-                      static_cast<float>(NumberOf(Member(step, "value", where), where + " value"))};
+                      static_cast<float>(NumberIn(Member(step, "value", where), where + " value",
+                                                  -kMaxSliderValue, kMaxSliderValue))};
   }
   if (verb == "touch") {
     allow_only({});
@@ -95,8 +140,8 @@ Step ParseStep(const json& step, size_t index) {
       Fail(where, "touch phase must be began, moved, stationary or ended");
     }
     return TouchStep{phase.get<std::string>(),
-                     static_cast<float>(NumberOf(Member(value, "x", where), where + " touch x")),
-                     static_cast<float>(NumberOf(Member(value, "y", where), where + " touch y"))};
+                     ScreenCoordinate(Member(value, "x", where), where + " touch x"),
+                     ScreenCoordinate(Member(value, "y", where), where + " touch y")};
   }
   if (verb == "drag") {
     allow_only({"seconds"});
@@ -105,12 +150,11 @@ Step ParseStep(const json& step, size_t index) {
       const json& p = Member(value, key, where + " drag");
       if (!p.is_array() || p.size() != 2)
         Fail(where, std::string("drag ") + key + " must be [x, y]");
-      return sw::Vec2(static_cast<float>(NumberOf(p[0], where + " drag " + key)),
-                      static_cast<float>(NumberOf(p[1], where + " drag " + key)));
+      return sw::Vec2(ScreenCoordinate(p[0], where + " drag " + key),
+                      ScreenCoordinate(p[1], where + " drag " + key));
     };
-    const double seconds = NumberOf(Member(step, "seconds", where), where + " seconds");
-    if (seconds < 0) Fail(where, "seconds must not be negative");
-    return DragStep{point("from"), point("to"), seconds};
+    return DragStep{point("from"), point("to"),
+                    Seconds(Member(step, "seconds", where), where + " seconds")};
   }
   if (verb == "key") {
     allow_only({"hold"});
@@ -123,9 +167,7 @@ Step ParseStep(const json& step, size_t index) {
     }
     const std::optional<sw::Key> key = sw::KeyNamed(name);
     if (!key) Fail(where, "no key named \"" + name + "\"");
-    const double hold_s = hold == step.end() ? 0.0 : NumberOf(*hold, where + " hold");
-    if (hold_s < 0) Fail(where, "hold must not be negative");
-    return KeyStep{key, hold_s};
+    return KeyStep{key, hold == step.end() ? 0.0 : Seconds(*hold, where + " hold")};
   }
   if (verb == "command") {
     allow_only({});
@@ -134,7 +176,7 @@ Step ParseStep(const json& step, size_t index) {
   if (verb == "until") {
     allow_only({"timeout"});
     if (!value.is_object() || value.empty()) Fail(where, "until needs an object of conditions");
-    const double timeout = NumberOf(Member(step, "timeout", where), where + " timeout");
+    const double timeout = Seconds(Member(step, "timeout", where), where + " timeout");
     if (timeout <= 0) Fail(where, "timeout must be positive");
     return UntilStep{value, timeout};
   }
@@ -166,16 +208,17 @@ Scenario ParseScenario(const json& document) {
     if (key == "prefs" || key == "globals") {
       if (!value.is_object()) Fail(key, "expected an object");
       for (const auto& [name, v] : value.items()) {
-        if (key == "prefs" && !v.is_number_integer() && !v.is_string()) {
-          Fail("prefs." + name, "expected an integer or a string");
-        }
+        if (key != "prefs" || v.is_string()) continue;
+        if (!v.is_number_integer()) Fail("prefs." + name, "expected an integer or a string");
+        WholeIn(v, "prefs." + name, INT32_MIN, INT32_MAX);
       }
       (key == "prefs" ? scenario.prefs : scenario.globals) = value;
     } else if (key == "scene") {
       scenario.scene = NameOf(value, "scene");
-    } else if (key == "level" || key == "train") {
-      if (!value.is_number_integer()) Fail(key, "expected a whole number");
-      (key == "level" ? scenario.level : scenario.train) = value.get<int>();
+    } else if (key == "level") {
+      scenario.level = static_cast<int>(WholeIn(value, key, kFirstLevel, kLastLevel));
+    } else if (key == "train") {
+      scenario.train = static_cast<int>(WholeIn(value, key, 0, kLastTrainIndex));
     } else if (key == "steps") {
       if (!value.is_array()) Fail("steps", "expected a list");
       for (size_t i = 0; i < value.size(); ++i)
@@ -185,6 +228,40 @@ Scenario ParseScenario(const json& document) {
     }
   }
   return scenario;
+}
+
+Scenario ParseScenarioText(std::string_view text) {
+  if (text.size() > kMaxScenarioBytes) {
+    Fail("scenario", "larger than " + std::to_string(kMaxScenarioBytes >> 20) + " MiB");
+  }
+  if (const sw::JsonTextPlace deep = sw::MapJsonText(text, kMaxScenarioDepth).too_deep;
+      deep.line > 0) {
+    Fail("line " + std::to_string(deep.line) + ", column " + std::to_string(deep.column),
+         "nested deeper than " + std::to_string(kMaxScenarioDepth) + " levels");
+  }
+  json document;
+  try {
+    document = json::parse(text);
+  } catch (const json::parse_error& error) {
+    const sw::JsonTextPlace place = sw::PlaceOfParseError(text, error.byte);
+    std::string what = error.what();
+    // The parser's own position is in bytes; the line and column replace it.
+    if (const size_t colon = what.find(": "); colon != std::string::npos) what.erase(0, colon + 2);
+    Fail("line " + std::to_string(place.line) + ", column " + std::to_string(place.column),
+         "not valid JSON: " + what);
+  } catch (const json::out_of_range& error) {
+    // A number too large for a double: the parser names it, not where it is.
+    std::string what = error.what();
+    what.erase(0, what.find("] ") + 2);
+    const size_t open = what.find('\'');
+    const size_t close = what.rfind('\'');
+    const sw::JsonTextPlace place =
+        open < close ? sw::PlaceOfToken(text, what.substr(open + 1, close - open - 1))
+                     : sw::JsonTextPlace{};
+    Fail("line " + std::to_string(place.line) + ", column " + std::to_string(place.column),
+         "not valid JSON: " + what);
+  }
+  return ParseScenario(document);
 }
 
 }  // namespace app

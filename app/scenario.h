@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -78,8 +79,23 @@ struct Scenario {
   std::vector<Step> steps;
 };
 
-// Throws ScenarioError naming the step's index (or the top-level key) and the fault.
+// Bounds on what a scenario may ask for, so that every run ends: no step waits or runs for more
+// than an hour of frames.
+inline constexpr int kFirstLevel = 1;
+inline constexpr int kLastLevel = 50;
+inline constexpr int kLastTrainIndex = 9;
+inline constexpr int64_t kMaxFrames = 1000000;
+inline constexpr double kMaxStepSeconds = 3600.0;
+inline constexpr double kMaxSliderValue = 1e6;
+inline constexpr double kMaxScreenCoordinate_px = 1e6;
+inline constexpr size_t kMaxScenarioBytes = 4 << 20;
+inline constexpr int kMaxScenarioDepth = 32;
+
+// Throws ScenarioError naming the step's index (or the top-level key) and the fault; a number out
+// of its range is named with the range.
 Scenario ParseScenario(const nlohmann::json& document);
+// The text of a scenario file; a syntax error is named by its line and column.
+Scenario ParseScenarioText(std::string_view text);
 
 class ScenarioError : public std::runtime_error {
  public:

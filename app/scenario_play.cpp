@@ -47,14 +47,17 @@ int PlayScenario(sw::Engine& engine, const RunArguments& args, const ScenarioHos
     report.Fail(error);
     return Finish(report, args.report, kExitBadScenario);
   };
-  std::ifstream in(args.scenario);
-  if (!in) return fail("cannot be read");
-  const nlohmann::json document = nlohmann::json::parse(in, nullptr, false);
-  if (document.is_discarded()) return fail("not valid JSON");
+  std::ifstream in(args.scenario, std::ios::binary);
+  std::string text;
+  // One byte past the limit is enough to know the file is too large.
+  text.resize(kMaxScenarioBytes + 1);
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  if (in.bad() || (!in && !in.eof())) return fail("cannot be read");
+  text.resize(static_cast<size_t>(in.gcount()));
   Scenario scenario;
   Autopilot* autopilot = nullptr;
   try {
-    scenario = ParseScenario(document);
+    scenario = ParseScenarioText(text);
     const auto levels = SetUpGame(engine, OptionsFrom(args));
     AddKeyboardDriver(engine);
     autopilot = &AddAutopilot(engine, levels);
@@ -62,7 +65,7 @@ int PlayScenario(sw::Engine& engine, const RunArguments& args, const ScenarioHos
     ApplyPrefs(engine, scenario.prefs);
     ApplyGlobals(scenario.globals);
     StartGame(
-        engine,
+        engine, *levels,
         {.level = scenario.level, .train = scenario.train.value_or(0), .scene = scenario.scene});
   } catch (const ScenarioError& error) {
     return fail(error.what());

@@ -7,11 +7,14 @@
 #include "app/autopilot.h"
 #include "app/game_setup.h"
 #include "app/scenario_play.h"
+#include "content/hud/message_scene.h"
 #include "platform/engine/engine.h"
 #include "platform/services/services.h"
 
 namespace app {
 namespace {
+
+constexpr char kCannotStartTitle[] = "Steelway cannot start";
 
 // $XDG_DATA_HOME/steelway, or ~/.local/share/steelway.
 std::filesystem::path UserDataDirectory() {
@@ -43,25 +46,34 @@ int RunInWindow(const RunArguments& args, const WindowArguments& window) {
       options.fixed_frame_s = args.dt;
     std::unique_ptr<sw::DesktopBackend> backend = OpenWindow(engine, args, options);
     if (!backend) return kExitInternal;
-    GameOptions game = OptionsFrom(args);
-    if (!game.data_dir) game.data_dir = UserDataDirectory();
-    const auto levels = SetUpGame(engine, game);
-    AddKeyboardDriver(engine);
-    AddAutopilot(engine, levels).SetActive(args.autopilot);
-    StartGame(engine, {.level = LevelOption(args), .train = args.train, .scene = std::nullopt});
+    int code = kExitOk;
+    try {
+      GameOptions game = OptionsFrom(args);
+      if (!game.data_dir) game.data_dir = UserDataDirectory();
+      const auto levels = SetUpGame(engine, game);
+      AddKeyboardDriver(engine);
+      AddAutopilot(engine, levels).SetActive(args.autopilot);
+      StartGame(engine, *levels,
+                {.level = LevelOption(args), .train = args.train, .scene = std::nullopt});
+    } catch (const std::invalid_argument& error) {
+      // The window shows why there is no game, until it is closed or Escape quits.
+      std::cerr << "steelway: " << error.what() << "\n";
+      sw::RegisterMessageScene(engine, kCannotStartTitle, error.what());
+      engine.LoadSceneNow(sw::kMessageSceneName);
+      code = kExitBadScenario;
+    }
+    const bool on_message = code != kExitOk;
     if (window.screenshot.empty()) {
-      backend->Run();
-      return kExitOk;
+      backend->Run(
+          [on_message](sw::Engine& e) { return on_message && e.GetInput().BackPressed(); });
+      return code;
     }
     backend->Run([&](sw::Engine& e) { return e.Time().UnscaledTime() >= window.at_s; });
     if (!backend->SaveScreenshot(window.screenshot)) {
       std::cerr << "steelway: cannot write the screenshot to " << window.screenshot << "\n";
       return kExitInternal;
     }
-    return kExitOk;
-  } catch (const std::invalid_argument& error) {
-    std::cerr << "steelway: " << error.what() << "\n";
-    return kExitBadScenario;
+    return code;
   } catch (const std::exception& error) {
     std::cerr << "steelway: internal error: " << error.what() << "\n";
     return kExitInternal;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: the full suite in a debug build, then
-# the unit tests again under the address and undefined-behaviour sanitizers (clang 14).
+# the unit tests again under the address and undefined-behaviour sanitizers (clang 14), with a
+# short run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -13,7 +14,7 @@ cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTEELWAY_SANITIZE=ON \
-  -DSTEELWAY_BENCH=OFF -DCMAKE_CXX_COMPILER=clang++-14
+  -DSTEELWAY_BENCH=OFF -DSTEELWAY_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14
 cmake --build build/asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs"

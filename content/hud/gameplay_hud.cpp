@@ -5,6 +5,7 @@
 #include "content/hud/gameplay_bindings.h"
 #include "content/hud/gameplay_popups.h"
 #include "content/hud/hud_style.h"
+#include "content/hud/tutorial_hint.h"
 #include "content/hud/ui_elements.h"
 #include "game/gameplay/game_timer_handler.h"
 #include "game/train/horn_check_script.h"
@@ -146,6 +147,7 @@ void BuildThumbControls(Scene& scene, SceneObject& hud) {
 
 SceneObject& BuildGameplayHud(Scene& scene) {
   SceneObject& hud = AddCanvas(scene, "GamePlayUICanvas", kHudSortOrder).Object();
+  Image& tutorial_overlay = BuildTutorialOverlay(scene, hud);
   BuildTopLeftButtons(scene, hud);
   BuildReadOuts(scene, hud);
   BuildScore(scene, hud);
@@ -154,6 +156,7 @@ SceneObject& BuildGameplayHud(Scene& scene) {
   AddText(scene, "WarningText", hud,
           {{0.5f, 0.55f}, {0.5f, 0.55f}, Vec2(0.5f), Vec2(0.0f), {800.0f, 80.0f}}, "",
           {kTitleSize, kWhite, TextAlignment::kMiddleCenter});
+  BuildTutorialHint(scene, hud, tutorial_overlay);
   BuildGameplayPopUps(scene, kPopUpSortOrder);
   return hud;
 }

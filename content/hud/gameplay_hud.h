@@ -7,7 +7,8 @@
 // it belongs to: pause, camera and lights top left; timer, speed and speed limit top centre; XP
 // and stars top right; horn under the left thumb; throttle ("Accelerometer", vertical, 0..1),
 // brake ("Break") and reverse under the right thumb; the junction slider
-// ("DirectionChangeSlider", -1..1, resting at 0) bottom centre; the warning text mid-screen.
+// ("DirectionChangeSlider", -1..1, resting at 0) bottom centre; the warning text mid-screen;
+// over it all the tutorial hint (content/hud/tutorial_hint.h).
 // "LevelComplete", "LevelFailed" and "PausePopUp" are root objects with canvases of sort order
 // kPopUpSortOrder. They stay active and start hidden with their canvas disabled: pop-ups share
 // button names ("Retry", "Home", "MoreGames"), which the dispatcher tells apart by game state.

@@ -1,5 +1,6 @@
 #include "content/level/json_text_map.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <unordered_set>
 
@@ -219,6 +220,25 @@ std::string JsonPointerSegment(std::string_view key) {
     }
   }
   return out;
+}
+
+JsonTextPlace PlaceOfParseError(std::string_view text, size_t bytes_read) {
+  const size_t end = std::min(bytes_read, text.size());
+  JsonTextPlace place{1, 0};
+  size_t line_start = 0;
+  for (size_t i = 0; i + 1 < end; ++i) {
+    if (text[i] == '\n') {
+      ++place.line;
+      line_start = i + 1;
+    }
+  }
+  place.column = std::max(1, static_cast<int>(end - line_start));
+  return place;
+}
+
+JsonTextPlace PlaceOfToken(std::string_view text, std::string_view token) {
+  const size_t at = token.empty() ? std::string_view::npos : text.find(token);
+  return at == std::string_view::npos ? JsonTextPlace{} : PlaceOfParseError(text, at + 1);
 }
 
 }  // namespace sw

@@ -27,6 +27,13 @@ struct JsonTextMap {
 
 JsonTextMap MapJsonText(std::string_view text, int max_depth);
 
+// Where a JSON parser's error lies, from the count of characters it read, the faulty one
+// included. A fault on a line break is on the line it ends, not on the next.
+JsonTextPlace PlaceOfParseError(std::string_view text, size_t bytes_read);
+// Where `token` first appears in the text (line 0 when it does not), for a fault the parser
+// names by its text only, such as a number too large.
+JsonTextPlace PlaceOfToken(std::string_view text, std::string_view token);
+
 // The JSON pointer segment for an object key ("~" and "/" escaped).
 std::string JsonPointerSegment(std::string_view key);
 

@@ -261,6 +261,15 @@ struct AiTrainEvent {
 };
 
 // The fields of the level's LevelData component, under its own names.
+// A tutorial volume across the track at at_m: when the engine passes it, the hint for `hint`
+// shows and the game freezes until the player dismisses it. It fires once.
+struct TutorialEvent {
+  float at_m = 0.0f;
+  game::e_INSTRUCTION_TRIGGER hint = game::e_INSTRUCTION_TRIGGER::NoTrigger;
+
+  bool operator==(const TutorialEvent&) const = default;
+};
+
 struct LevelDataFields {
   int32_t mi_Level = 1;
   int32_t mi_NoOfStops = 1;
@@ -289,6 +298,7 @@ struct LevelDefinition {
   std::vector<JunctionEvent> junctions;
   std::vector<SignalEvent> signals;
   std::vector<AiTrainEvent> ai_trains;
+  std::vector<TutorialEvent> tutorials;
 
   // The crossing's own horn zone, or null when it has none.
   const HornZoneEvent* HornZoneOf(const LevelCrossingEvent& crossing) const {

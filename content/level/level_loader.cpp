@@ -37,6 +37,9 @@ constexpr int kMaxSegmentTime_s = 24 * 3600;
 constexpr double kInt32Max = std::numeric_limits<int32_t>::max();
 // Steeper than this (at the middle of a slope) and a heavy train may stall on the way up.
 constexpr double kSteepGrade = 0.06;
+// The steepest grade a train climbs: the weakest engine, its drive eased in for a minute from a
+// stand, pulls about this share of its train's weight up the track.
+constexpr double kMaxGrade = 0.9;
 // Half the width of the widest train: an obstacle closer to the centre line is in its way.
 constexpr double kTrainHalfWidth_m = 1.6;
 // The speed-limit sign has a face for these values only.
@@ -95,9 +98,10 @@ constexpr int32_t kDefaultAiTorque_nm = 40000;
 const Names kSides{"left", "right"};
 const Names kPieceKinds{"straight", "arc", "slope"};
 const Names kEventKinds{"speed_limit",    "station",  "obstacle", "camera_zone", "horn_zone",
-                        "level_crossing", "junction", "signal",   "ai_train"};
-// Kinds a later version of the format adds; named so that an older game says so plainly.
-const Names kLaterEventKinds{"tutorial"};
+                        "level_crossing", "junction", "signal",   "ai_train",    "tutorial"};
+// The hints a tutorial volume shows, in the order of e_INSTRUCTION_TRIGGER.
+const Names kTutorialHints{"speed_limit", "junction_left", "junction_right",
+                           "horn",        "station_brake", "signal"};
 const Names kLoopTypes{"none", "loop", "pingPong"};
 const Names kAiMovers{"waypoints", "path", "physics"};
 const Names kObstacleKinds{"box", "rock", "car"};
@@ -112,13 +116,14 @@ struct Addition {
   std::string_view name;
   int version;
 };
-constexpr std::array<Addition, 7> kAdditions{{{"horn_zone", 2},
+constexpr std::array<Addition, 8> kAdditions{{{"horn_zone", 2},
                                               {"level_crossing", 2},
                                               {"passengers", 2},
                                               {"junction", 3},
                                               {"signal", 3},
                                               {"ai_train", 3},
-                                              {"road_traffic", 3}}};
+                                              {"road_traffic", 3},
+                                              {"tutorial", 4}}};
 
 template <class T>
 std::string Number(T value) {
@@ -498,7 +503,7 @@ std::optional<KindEntry> ReadKind(Context& ctx, ObjectReader& r, const Names& ki
 // Where each read event came from, for messages about how events relate.
 struct EventSources {
   std::vector<std::string> speed_limits, stations, obstacles, camera_zones, crossings, junctions,
-      signals, ai_trains;
+      signals, ai_trains, tutorials;
   std::vector<bool> zone_look_at_given;
   std::vector<bool> gate_given;
   std::vector<std::string> horn_zones;  // the event of each, a crossing's for its own zone
@@ -686,6 +691,33 @@ class LevelReader {
     if (length_m > kMaxRouteLength_m) {
       ctx_.Error(pieces_path, "the " + std::string(what) + " is " + Number(length_m) +
                                   " m long; at most " + Number(kMaxRouteLength_m) + " m");
+      return;
+    }
+    CountTrack(out, pieces_path);
+  }
+
+  // Every line of a level is laid as track; its length and its points (each a cross-section of
+  // rails and a sleeper, so the vertex count follows) are capped over the whole level, and the
+  // piece that passes a cap is named.
+  void CountTrack(const Route& route, const std::string& pieces_path) {
+    for (size_t i = 0; i < route.pieces.size() && !track_too_large_; ++i) {
+      const RoutePiece& piece = route.pieces[i];
+      const double length_m = TrackLength_m(piece);
+      track_m_ += length_m;
+      track_points_ +=
+          std::ceil(PieceLength_m(piece) * SteepestStretch(piece) / TrackPointSpacing_m(piece));
+      const std::string at = pieces_path + "/" + std::to_string(i);
+      if (track_m_ > kMaxTrackLength_m) {
+        ctx_.Error(at, "the level's track reaches " + Number(std::round(track_m_)) +
+                           " m along its lines here; at most " + Number(kMaxTrackLength_m) +
+                           " m in all");
+        track_too_large_ = true;
+      } else if (track_points_ > kMaxTrackPoints) {
+        ctx_.Error(at, "the level's track needs " + Number(track_points_) +
+                           " points to lay up to here; at most " + Number(kMaxTrackPoints) +
+                           " (tight curves take a point every degree)");
+        track_too_large_ = true;
+      }
     }
   }
 
@@ -709,10 +741,20 @@ class LevelReader {
       const auto rise = ReadFloat(ctx_, b.Required("rise_m"), b.PathOf("rise_m"),
                                   {-kMaxCoordinate_m, kMaxCoordinate_m});
       if (length && rise) {
-        piece = SlopePiece{*length, *rise};
         // The S-curve is steepest at its middle, 1.5 times the average grade.
-        const double grade = 1.5 * std::abs(double{*rise}) / *length;
-        if (grade > kSteepGrade) {
+        const double climb = std::abs(double{*rise});
+        const double grade = 1.5 * climb / *length;
+        if (climb > *length) {
+          ctx_.Error(b.PathOf("rise_m"), "a slope rises at most its length: " + Number(climb) +
+                                             " m over a run of " + Number(*length) + " m");
+        } else if (grade > kMaxGrade) {
+          ctx_.Error(pointer, "the grade reaches " + Number(std::round(grade * 1000) / 10) +
+                                  "% at the middle of the slope; no train climbs more than " +
+                                  Number(kMaxGrade * 100) + "%");
+        } else {
+          piece = SlopePiece{*length, *rise};
+        }
+        if (piece && grade > kSteepGrade) {
           ctx_.Warning(pointer, "the grade reaches " + Number(std::round(grade * 1000) / 10) +
                                     "% at the middle of the slope; above " +
                                     Number(kSteepGrade * 100) + "% a train may stall");
@@ -736,7 +778,7 @@ class LevelReader {
                    "level_crossing it belongs to");
         continue;
       }
-      const auto kind = ReadKind(ctx_, r, kEventKinds, kLaterEventKinds, {"at_m"}, "event");
+      const auto kind = ReadKind(ctx_, r, kEventKinds, {}, {"at_m"}, "event");
       if (at && last_at && *at < *last_at) {
         ctx_.Error(r.PathOf("at_m"), "events are listed in route order; " + Number(*at) +
                                          " m comes after " + Number(*last_at) + " m at " +
@@ -764,6 +806,8 @@ class LevelReader {
         ReadJunction(b, r.Pointer(), at);
       } else if (kind->key == "signal") {
         ReadSignal(b, r.Pointer(), at);
+      } else if (kind->key == "tutorial") {
+        ReadTutorial(b, r.Pointer(), at);
       } else {
         ReadAiTrain(b, r.Pointer(), at);
       }
@@ -880,6 +924,13 @@ class LevelReader {
     level_.camera_zones.push_back(zone);
     sources_.camera_zones.push_back(event);
     sources_.zone_look_at_given.push_back(view && view->look_at);
+  }
+
+  void ReadTutorial(ObjectReader& b, const std::string& event, std::optional<float> at) {
+    const auto hint = ReadChoice(ctx_, b.Required("hint"), b.PathOf("hint"), kTutorialHints);
+    if (!hint || !at) return;
+    level_.tutorials.push_back({*at, static_cast<game::e_INSTRUCTION_TRIGGER>(*hint)});
+    sources_.tutorials.push_back(event);
   }
 
   void ReadHornZone(ObjectReader& b, const std::string& event, std::optional<float> at) {
@@ -1178,6 +1229,10 @@ class LevelReader {
 
     const size_t served = std::min<size_t>(level_.stations.size(),
                                            static_cast<size_t>(level_.level_data.mi_NoOfStops));
+    for (size_t i = 0; i < level_.tutorials.size(); ++i) {
+      CheckWithinRoute(sources_.tutorials[i] + "/at_m", "the tutorial volume",
+                       level_.tutorials[i].at_m, route_m);
+    }
     for (size_t i = 0; i < level_.obstacles.size(); ++i) {
       const ObstacleEvent& o = level_.obstacles[i];
       CheckWithinRoute(sources_.obstacles[i] + "/at_m", "the obstacle", o.at_m, route_m);
@@ -1466,24 +1521,12 @@ class LevelReader {
   Context& ctx_;
   LevelDefinition& level_;
   EventSources sources_;
+  double track_m_ = 0.0;
+  double track_points_ = 0.0;
+  bool track_too_large_ = false;
   WrittenTour tour_;
   bool stops_given_ = false;
 };
-
-JsonTextPlace PlaceOfByte(std::string_view text, size_t byte) {
-  // The parser counts the characters read, the faulty one included.
-  const size_t end = std::min(byte, text.size());
-  JsonTextPlace place{1, 0};
-  size_t line_start = 0;
-  for (size_t i = 0; i < end; ++i) {
-    if (text[i] == '\n') {
-      ++place.line;
-      line_start = i + 1;
-    }
-  }
-  place.column = static_cast<int>(end - line_start);
-  return place;
-}
 
 std::string TooLarge() {
   return "the file is larger than " + std::to_string(kMaxLevelFileBytes >> 20) + " MiB";
@@ -1509,7 +1552,8 @@ std::string ParserMessage(const std::exception& e) {
   return what;
 }
 
-void Parse(std::string_view text, std::string_view source, LevelLoadResult& result) {
+void Parse(std::string_view text, std::string_view source, const ThemeOfLevel& theme_of_level,
+           LevelLoadResult& result) {
   if (text.size() > kMaxLevelFileBytes) {
     result.errors.push_back(SyntaxIssue(source, {}, TooLarge()));
     return;
@@ -1529,18 +1573,16 @@ void Parse(std::string_view text, std::string_view source, LevelLoadResult& resu
   try {
     doc = json::parse(text);
   } catch (const json::parse_error& e) {
-    result.errors.push_back(SyntaxIssue(source, PlaceOfByte(text, e.byte), ParserMessage(e)));
+    result.errors.push_back(SyntaxIssue(source, PlaceOfParseError(text, e.byte), ParserMessage(e)));
     return;
   } catch (const json::out_of_range& e) {
     // A number too large for a double; find it to name its place.
     const std::string message = ParserMessage(e);
     const size_t open = message.find('\'');
     const size_t close = message.rfind('\'');
-    JsonTextPlace place;
-    if (open != std::string::npos && close > open + 1) {
-      const size_t at = text.find(message.substr(open + 1, close - open - 1));
-      if (at != std::string_view::npos) place = PlaceOfByte(text, at + 1);
-    }
+    const JsonTextPlace place = open != std::string::npos && close > open + 1
+                                    ? PlaceOfToken(text, message.substr(open + 1, close - open - 1))
+                                    : JsonTextPlace{};
     result.errors.push_back(SyntaxIssue(source, place, message));
     return;
   }
@@ -1549,6 +1591,14 @@ void Parse(std::string_view text, std::string_view source, LevelLoadResult& resu
     ctx.Error(pointer, "this key appears twice in the same object");
   LevelDefinition level;
   LevelReader(ctx, level).ReadDocument(doc);
+  if (result.errors.empty() && theme_of_level) {
+    // The level map opens each level in a fixed theme scene; built in another, it is never seen.
+    const int32_t number = level.level_data.mi_Level;
+    if (const auto theme = theme_of_level(number); theme && *theme != level.theme) {
+      ctx.Error("/theme", "level " + std::to_string(number) + " plays in the theme scene " +
+                              Quoted(*theme) + ", not " + Quoted(level.theme));
+    }
+  }
   if (result.errors.empty()) result.level = std::move(level);
 }
 
@@ -1564,10 +1614,11 @@ std::string LevelIssue::Text() const {
   return out + message;
 }
 
-LevelLoadResult ParseLevel(std::string_view text, std::string_view source_name) {
+LevelLoadResult ParseLevel(std::string_view text, std::string_view source_name,
+                           const ThemeOfLevel& theme_of_level) {
   LevelLoadResult result;
   try {
-    Parse(text, source_name, result);
+    Parse(text, source_name, theme_of_level, result);
   } catch (const std::exception& e) {
     result.level.reset();
     result.errors.push_back(
@@ -1576,7 +1627,8 @@ LevelLoadResult ParseLevel(std::string_view text, std::string_view source_name) 
   return result;
 }
 
-LevelLoadResult LoadLevelFile(const std::filesystem::path& path) {
+LevelLoadResult LoadLevelFile(const std::filesystem::path& path,
+                              const ThemeOfLevel& theme_of_level) {
   LevelLoadResult result;
   const std::string source = path.string();
   try {
@@ -1593,7 +1645,7 @@ LevelLoadResult LoadLevelFile(const std::filesystem::path& path) {
       std::string text(static_cast<size_t>(size), '\0');
       in.read(text.data(), static_cast<std::streamsize>(text.size()));
       text.resize(static_cast<size_t>(in.gcount()));
-      result = ParseLevel(text, source);
+      result = ParseLevel(text, source, theme_of_level);
     }
   } catch (const std::exception& e) {
     result.level.reset();

@@ -8,6 +8,7 @@
 // what the author meant.
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -17,7 +18,7 @@
 
 namespace sw {
 
-inline constexpr int kLevelFormatVersion = 3;
+inline constexpr int kLevelFormatVersion = 4;
 inline constexpr int kLastLevelNumber = 50;
 // The train's limit is 10 from "TrainPos" until it meets a speed limit, so one must come soon.
 inline constexpr float kFirstSpeedLimitWithin_m = 100.0f;
@@ -25,6 +26,9 @@ inline constexpr float kFirstSpeedLimitWithin_m = 100.0f;
 inline constexpr size_t kMaxLevelFileBytes = 4 << 20;
 inline constexpr int kMaxLevelFileDepth = 32;
 inline constexpr float kMaxRouteLength_m = 100000.0f;
+// Over all the lines of a level (route, junction lines, AI trains' tracks), along the track.
+inline constexpr double kMaxTrackLength_m = 150000.0;
+inline constexpr double kMaxTrackPoints = 200000.0;
 
 enum class IssueSeverity { kError, kWarning };
 
@@ -47,9 +51,15 @@ struct LevelLoadResult {
   std::vector<LevelIssue> warnings;
 };
 
-LevelLoadResult ParseLevel(std::string_view text, std::string_view source_name);
+// The theme scene a level number must play in, if it has a fixed one.
+using ThemeOfLevel = std::function<std::optional<std::string>(int32_t level)>;
+
+// With `theme_of_level`, a level whose theme is not the one its number plays in is an error.
+LevelLoadResult ParseLevel(std::string_view text, std::string_view source_name,
+                           const ThemeOfLevel& theme_of_level = {});
 // Reads the file and parses it, naming it by `path` as given; also writes every error and
 // warning to the log.
-LevelLoadResult LoadLevelFile(const std::filesystem::path& path);
+LevelLoadResult LoadLevelFile(const std::filesystem::path& path,
+                              const ThemeOfLevel& theme_of_level = {});
 
 }  // namespace sw

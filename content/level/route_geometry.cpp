@@ -5,6 +5,8 @@
 
 #include <glm/gtc/constants.hpp>
 
+#include "platform/physics/track_shapes.h"
+
 namespace sw {
 namespace {
 
@@ -12,6 +14,9 @@ constexpr double kPi = glm::pi<double>();
 constexpr double kMinSampleStep_m = 0.1;
 // Keeps Sample() bounded whatever the route.
 constexpr double kMaxSamples = 1e6;
+// Enough for the S-curve's length to a part in ten thousand at any grade a level may have.
+constexpr int kSlopeLengthSamples = 64;
+constexpr double kMaxCurveStep_deg = 1.0;
 
 double PositiveOrZero(double value) {
   return std::isfinite(value) && value > 0.0 ? value : 0.0;
@@ -39,6 +44,35 @@ Vec3 RightOfHeading(float heading_deg) {
 
 float PieceLength_m(const RoutePiece& piece) {
   return static_cast<float>(PieceLength(piece));
+}
+
+float TrackLength_m(const RoutePiece& piece) {
+  const double run = PieceLength(piece);
+  const auto* slope = std::get_if<SlopePiece>(&piece);
+  if (!slope || run <= 0.0 || !std::isfinite(slope->rise_m)) return static_cast<float>(run);
+  double sum = 0.0;
+  for (int i = 0; i < kSlopeLengthSamples; ++i) {
+    const double t = (i + 0.5) / kSlopeLengthSamples;
+    const double grade = slope->rise_m * 6.0 * t * (1.0 - t) / run;
+    sum += std::sqrt(1.0 + grade * grade);
+  }
+  return static_cast<float>(run * sum / kSlopeLengthSamples);
+}
+
+float SteepestStretch(const RoutePiece& piece) {
+  const double run = PieceLength(piece);
+  const auto* slope = std::get_if<SlopePiece>(&piece);
+  if (!slope || run <= 0.0 || !std::isfinite(slope->rise_m)) return 1.0f;
+  const double grade = 1.5 * slope->rise_m / run;
+  return static_cast<float>(std::sqrt(1.0 + grade * grade));
+}
+
+float TrackPointSpacing_m(const RoutePiece& piece) {
+  if (const auto* arc = std::get_if<ArcPiece>(&piece)) {
+    const double step = double{arc->radius_m} * kMaxCurveStep_deg * kPi / 180.0;
+    if (step > 0.0) return static_cast<float>(std::min(double{kCurveSpacing_m}, step));
+  }
+  return kStraightSpacing_m;
 }
 
 Route RouteFrom(const RoutePose& pose, std::vector<RoutePiece> pieces) {

@@ -25,6 +25,15 @@ Vec3 RightOfHeading(float heading_deg);
 // The length of a piece in plan; 0 for one whose length is not a positive finite number.
 float PieceLength_m(const RoutePiece& piece);
 
+// The length of a piece along the track, its climb included; 0 as for PieceLength_m.
+float TrackLength_m(const RoutePiece& piece);
+// How much longer the track is than its run where the piece is steepest: 1 off slopes. Points
+// and segments spaced by the run times this are never farther apart along the rails.
+float SteepestStretch(const RoutePiece& piece);
+// The farthest apart two track points of a piece lie: the straights' spacing, or closer on a
+// curve (at most 1 degree of turn).
+float TrackPointSpacing_m(const RoutePiece& piece);
+
 // A route of `pieces` starting at `pose`, facing its heading: a line that leaves another.
 Route RouteFrom(const RoutePose& pose, std::vector<RoutePiece> pieces);
 

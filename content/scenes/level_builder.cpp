@@ -23,6 +23,7 @@
 #include "game/camera/train_static_camera.h"
 #include "game/gameplay/character_anim_selector.h"
 #include "game/gameplay/level_data.h"
+#include "game/train/instruction_trigger_script.h"
 #include "game/train/on_trigger_functionalities.h"
 #include "game/train/trigger_properties_for_train.h"
 #include "game/train/trigger_texture_changes.h"
@@ -71,6 +72,7 @@ constexpr char kBarrierPost[] = "BarrierPost";
 constexpr char kBarrier[] = "Barrier";
 constexpr char kGateClose[] = "GateClose";
 constexpr char kPassenger[] = "Passenger";
+constexpr char kTutorialPrefix[] = "Tutorial_";
 
 constexpr char kMeshFolder = '/';
 constexpr char kJunctionMeshPrefix[] = "junction_";
@@ -176,6 +178,13 @@ class LevelBuilder {
         track_meshes.emplace(root_name + kMeshFolder + kAiTrainMeshPrefix + number + kMeshFolder);
       BuildAiTrain(root, level_.ai_trains[i], static_cast<int>(i + 1), geometry_, trains_,
                    track_meshes ? &*track_meshes : nullptr, area_.track_points);
+    }
+    for (size_t i = 0; i < level_.tutorials.size(); ++i) {
+      const TutorialEvent& tutorial = level_.tutorials[i];
+      MakeTriggerBox(root, kTutorialPrefix + std::to_string(i + 1), geometry_.PoseAt(tutorial.at_m),
+                     kVolumeDepth_m)
+          .AddComponent<game::InstructionTriggerScript>()
+          .mTriggerState = tutorial.hint;
     }
     for (size_t i = 0; i < kTourAnchors.size(); ++i) {
       MakeAnchor(root, kTourAnchors[i], level_.tour[i]);

@@ -49,21 +49,19 @@ bool LevelLibrary::AddOverrideFile(const std::filesystem::path& path) {
 }
 
 bool LevelLibrary::AddFile(const std::filesystem::path& path, bool replaces) {
-  LevelLoadResult result = LoadLevelFile(path);
+  LevelLoadResult result = LoadLevelFile(path, game::LevelSelectionHandler::ThemeSceneOfLevel);
   if (!result.level) {
     const size_t errors = result.errors.size();
     LogError("levels: " + path.string() + " is not loaded: " + std::to_string(errors) +
              (errors == 1 ? " error" : " errors"));
+    if (replaces) {
+      std::string refusal = result.errors.front().Text();
+      if (errors > 1) refusal += " (and " + std::to_string(errors - 1) + " more)";
+      refused_overrides_.push_back(std::move(refusal));
+    }
     return false;
   }
   const int32_t number = result.level->level_data.mi_Level;
-  // The level map opens each level in a fixed theme scene; built in another, it is never seen.
-  if (const auto scene = game::LevelSelectionHandler::ThemeSceneOfLevel(number);
-      scene && *scene != result.level->theme) {
-    LogError("levels: " + path.string() + " is not loaded: level " + std::to_string(number) +
-             " plays in the theme scene \"" + *scene + "\", not \"" + result.level->theme + "\"");
-    return false;
-  }
   const auto held = levels_.find(number);
   if (held != levels_.end()) {
     if (!replaces) {

@@ -1,8 +1,9 @@
 #pragma once
 // The levels the theme scenes are built from: every shipped file ASSETS/levels/level*.json, then
 // any override files (the game's --level-file), each replacing the level with its number. A
-// file that does not load is logged and skipped, and the game carries on without it (or with the
-// shipped level, for a broken override). Levels are keyed by their mi_Level.
+// file that does not load (a level in another theme than its number plays in included) is
+// logged and skipped; the overrides refused are kept for the game to refuse the run. Levels are
+// keyed by their mi_Level.
 
 #include <cstdint>
 #include <filesystem>
@@ -35,6 +36,8 @@ class LevelLibrary {
   // The levels that play in `theme`, by number.
   std::vector<const LevelDefinition*> LevelsOfTheme(std::string_view theme) const;
   size_t Count() const { return levels_.size(); }
+  // For each override file that did not load, its first error (file, line, pointer, fault).
+  const std::vector<std::string>& RefusedOverrides() const { return refused_overrides_; }
 
  private:
   struct Entry {
@@ -44,6 +47,7 @@ class LevelLibrary {
   bool AddFile(const std::filesystem::path& path, bool replaces);
 
   std::map<int32_t, Entry> levels_;
+  std::vector<std::string> refused_overrides_;
 };
 
 }  // namespace sw

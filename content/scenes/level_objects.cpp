@@ -14,13 +14,19 @@ SceneObject& MakeAt(SceneObject& parent, std::string name, const RoutePose& pose
   return object;
 }
 
-game::TriggerPropertiesForTrain& MakeVolume(SceneObject& parent, std::string name,
-                                            const RoutePose& pose, float depth_m,
-                                            game::eTRIGGER_STATE kind) {
+SceneObject& MakeTriggerBox(SceneObject& parent, std::string name, const RoutePose& pose,
+                            float depth_m) {
   SceneObject& volume = MakeAt(parent, std::move(name), pose);
   volume.AddComponent<Collider>(Vec3(kVolumeWidth_m, kVolumeHeight_m, depth_m),
                                 Vec3(0.0f, 0.5f * kVolumeHeight_m - kVolumeBelowRails_m, 0.0f),
                                 true);
+  return volume;
+}
+
+game::TriggerPropertiesForTrain& MakeVolume(SceneObject& parent, std::string name,
+                                            const RoutePose& pose, float depth_m,
+                                            game::eTRIGGER_STATE kind) {
+  SceneObject& volume = MakeTriggerBox(parent, std::move(name), pose, depth_m);
   auto& properties = volume.AddComponent<game::TriggerPropertiesForTrain>();
   properties.mTriggerState = kind;
   return properties;

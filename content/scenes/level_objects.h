@@ -33,7 +33,10 @@ inline float SideSign(Side side) {
 
 SceneObject& MakeAt(SceneObject& parent, std::string name, const RoutePose& pose,
                     float side_m = 0.0f, float up_m = 0.0f);
-// A trigger volume across the track, `depth_m` long, centred at `pose`.
+// A trigger volume across the track, `depth_m` long, centred at `pose`, with no record yet.
+SceneObject& MakeTriggerBox(SceneObject& parent, std::string name, const RoutePose& pose,
+                            float depth_m);
+// The same, carrying a track trigger of `kind`.
 game::TriggerPropertiesForTrain& MakeVolume(SceneObject& parent, std::string name,
                                             const RoutePose& pose, float depth_m,
                                             game::eTRIGGER_STATE kind);

@@ -4,8 +4,6 @@
 #include <cmath>
 #include <string>
 
-#include <glm/gtc/constants.hpp>
-
 #include "content/scenes/scene_meshes.h"
 #include "content/scenes/theme_style.h"
 #include "platform/core/scene.h"
@@ -29,21 +27,6 @@ constexpr char kSleepersMeshPrefix[] = "sleepers_";
 constexpr float kFarTrackFrom_m = 250.0f;
 constexpr size_t kFarPointStep = 4;
 const Vec4 kBufferColor(0.75f, 0.15f, 0.1f, 1.0f);
-constexpr float kMaxCurveStep_deg = 1.0f;
-
-float PieceLength(const RoutePiece& piece) {
-  if (const auto* straight = std::get_if<StraightPiece>(&piece)) return straight->length_m;
-  if (const auto* slope = std::get_if<SlopePiece>(&piece)) return slope->length_m;
-  const auto& arc = std::get<ArcPiece>(piece);
-  return arc.radius_m * glm::radians(arc.angle_deg);
-}
-
-float PointSpacing(const RoutePiece& piece) {
-  if (const auto* arc = std::get_if<ArcPiece>(&piece)) {
-    return std::min(kCurveSpacing_m, arc->radius_m * glm::radians(kMaxCurveStep_deg));
-  }
-  return kStraightSpacing_m;
-}
 
 Vec3 RailPoint(const RouteGeometry& geometry, double distance_m) {
   return geometry.PoseAt(static_cast<float>(distance_m)).position + kUp * kRailTop_m;
@@ -87,15 +70,18 @@ LaidTrack LayTrack(SceneObject& parent, const Route& route, const RouteGeometry&
   double piece_start = 0.0;
   Vec3 joint = RailPoint(geometry, 0.0);
   for (const RoutePiece& piece : route.pieces) {
-    const double piece_length = PieceLength(piece);
+    const double piece_length = PieceLength_m(piece);
     const double piece_end = std::min(route_length, piece_start + piece_length);
-    const int segments =
-        std::max(1, static_cast<int>(std::ceil(piece_length / kMaxTrackSegment_m)));
+    // Split and spaced by the length along the rails where they are steepest: a slope is
+    // longer than its run.
+    const double stretched = piece_length * SteepestStretch(piece);
+    const int segments = std::max(1, static_cast<int>(std::ceil(stretched / kMaxTrackSegment_m)));
+    const int steps =
+        std::max(1, static_cast<int>(std::ceil(stretched / segments / TrackPointSpacing_m(piece))));
     for (int s = 0; s < segments; ++s) {
       const double from = piece_start + piece_length * s / segments;
       const double to =
           s + 1 == segments ? piece_end : piece_start + piece_length * (s + 1) / segments;
-      const int steps = std::max(1, static_cast<int>(std::ceil((to - from) / PointSpacing(piece))));
       std::vector<Vec3> points{joint};
       for (int i = 1; i <= steps; ++i)
         points.push_back(RailPoint(geometry, from + (to - from) * i / steps));

@@ -16,6 +16,13 @@ void Pad(std::vector<T>& values, size_t count, T value) {
   if (values.size() < count) values.resize(count, value);
 }
 
+// Room for `count` values, doubling at least: a mesh built from many small appends copies each
+// value a bounded number of times, not once per append.
+template <class T>
+void Reserve(std::vector<T>& values, size_t count) {
+  if (count > values.capacity()) values.reserve(std::max(count, 2 * values.capacity()));
+}
+
 }  // namespace
 
 void MeshData::Append(const MeshData& other, const Mat4& transform, Vec4 tint) {
@@ -26,8 +33,10 @@ void MeshData::Append(const MeshData& other, const Mat4& transform, Vec4 tint) {
   if (want_uvs) Pad(uvs, base, Vec2(0.0f));
 
   const glm::mat3 normal_matrix = glm::transpose(glm::inverse(glm::mat3(transform)));
-  positions.reserve(base + other.positions.size());
-  normals.reserve(base + other.positions.size());
+  Reserve(positions, base + other.positions.size());
+  Reserve(normals, base + other.positions.size());
+  if (want_colors) Reserve(colors, base + other.positions.size());
+  if (want_uvs) Reserve(uvs, base + other.positions.size());
   for (size_t i = 0; i < other.positions.size(); ++i) {
     positions.push_back(Vec3(transform * Vec4(other.positions[i], 1.0f)));
     const Vec3 normal = i < other.normals.size() ? other.normals[i] : kUp;
@@ -39,7 +48,7 @@ void MeshData::Append(const MeshData& other, const Mat4& transform, Vec4 tint) {
   // A mirroring transform turns every triangle inside out; swap two corners to keep them facing
   // out.
   const bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
-  indices.reserve(indices.size() + other.indices.size());
+  Reserve(indices, indices.size() + other.indices.size());
   for (size_t i = 0; i + 2 < other.indices.size(); i += 3) {
     const uint32_t a = other.indices[i], b = other.indices[i + 1], c = other.indices[i + 2];
     const auto at = [&](uint32_t index) { return static_cast<uint32_t>(base + index); };

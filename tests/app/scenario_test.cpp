@@ -7,6 +7,9 @@
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include <sys/wait.h>
 #include <cstdlib>
@@ -53,6 +56,19 @@ json Ui(const json& snapshot, const std::string& name) {
   }
   ADD_FAILURE() << "no UI element " << name;
   return json::object();
+}
+
+TEST(Scenario, WithoutALevelTheGameStartsAtTheStartUpSplash) {
+  const Played run = Play("start_up.json");
+  ASSERT_EQ(run.exit_code, 0) << run.report.dump(2);
+  const json& first = run.report["events"][0];
+  EXPECT_EQ(first["type"], "scene");
+  EXPECT_EQ(first["name"], "StartUp");
+  const json splash = Snapshot(run.report, "splash");
+  EXPECT_EQ(splash["scene"], "StartUp");
+  EXPECT_EQ(Ui(splash, "GameTitle")["text"], "Steelway");
+  EXPECT_TRUE(Ui(splash, "GameTitle")["visible"].get<bool>());
+  EXPECT_EQ(splash["prefs"]["isFirstTime"], 1);
 }
 
 TEST(Scenario, TheLevelMapScrollsUnderADragAndOpensATappedLevel) {
@@ -178,6 +194,72 @@ TEST(Scenario, CommandsAndTheBackKeyReachTheMenuThroughTheClickDispatcher) {
   EXPECT_EQ(leaving["globals"]["sSceneToBeLoaded"], "LevelSelection");
 }
 
+// A first run of level 1: the player takes the opening lesson by hand, each step letting through
+// only its own control; then drives on (the autopilot at the controls) and, at each hint the track
+// shows, reads it while the game stands frozen and dismisses it with OK, or with Halt where the
+// hint has no OK.
+TEST(Scenario, ANewPlayerFollowsEveryHintOfLevelOne) {
+  const Played run = Play("tutorial_level1.json");
+  ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+  auto hint = [&](const json& snapshot) { return Ui(snapshot, "InstructionText")["text"]; };
+  auto shown = [&](const json& snapshot, const char* name) {
+    return Ui(snapshot, name)["visible"].get<bool>();
+  };
+
+  const json first = Snapshot(run.report, "camera_free_hand");
+  EXPECT_EQ(hint(first),
+            "Tap this icon to change the Camera View.\n Touch and drag to change the angle.");
+  EXPECT_TRUE(shown(first, "InstructionHand"));
+  EXPECT_FALSE(shown(first, "InsOkButton"));
+  const json ignored = Snapshot(run.report, "others_ignored");
+  EXPECT_EQ(ignored["globals"]["mGameState"], "GamePlay");  // the pause button did nothing
+  EXPECT_EQ(ignored["globals"]["mInsState"], "CameraButton");
+  EXPECT_EQ(hint(Snapshot(run.report, "camera_driver")), "Tap again to change the camera view.");
+  const json time = Snapshot(run.report, "time");
+  EXPECT_EQ(time["run"]["iCameraCurrentView"], 0);
+  EXPECT_TRUE(shown(time, "InsOkButton"));
+  EXPECT_EQ(hint(Snapshot(run.report, "speed_limit_lesson")),
+            "Watch out for the speed limit and drive \n responsibly.");
+  const json throttle = Snapshot(run.report, "throttle");
+  EXPECT_EQ(throttle["globals"]["mInsState"], "Accelration");
+  EXPECT_FALSE(shown(throttle, "InsOkButton"));
+  EXPECT_EQ(Snapshot(run.report, "brake")["globals"]["mInsState"], "Break");
+  const json over = Snapshot(run.report, "lesson_over");
+  EXPECT_EQ(over["globals"]["mInsState"], "NoInstruction");
+  EXPECT_EQ(Ui(over, "Accelerometer")["value"], 0.0);  // the brake press closed the throttle
+  EXPECT_FALSE(shown(over, "InsBG"));
+
+  const std::vector<std::tuple<std::string, std::string, bool>> hints{
+      {"speed_limit", "Keep an eye on the speed always!", true},
+      {"horn", "Use this to blow the Air Horn at the crossing and \n earn 250XP.", true},
+      {"station_brake", "Touch and hold this button to stop the train.", false},
+      {"signal",
+       "Watch out signals carefully and apply break to \n avoid crashing with other trains", true},
+      {"junction", "Swipe Left to direct train to left direction", true},
+  };
+  for (const auto& [name, text, ok] : hints) {
+    SCOPED_TRACE(name);
+    const json frozen = Snapshot(run.report, name + "_frozen");
+    const json still = Snapshot(run.report, name + "_still_frozen");
+    EXPECT_EQ(frozen["globals"]["mGameState"], "Instruction");
+    EXPECT_EQ(frozen["time_scale"], 0.0);
+    EXPECT_EQ(hint(frozen), text);
+    EXPECT_EQ(shown(frozen, "InsOkButton"), ok);
+    EXPECT_TRUE(shown(frozen, "Halt"));
+    EXPECT_EQ(still["globals"]["mGameState"], "Instruction");
+    EXPECT_EQ(still["game_time"], frozen["game_time"]);
+    EXPECT_EQ(still["train"]["position"], frozen["train"]["position"]);
+    const json dismissed = Snapshot(run.report, name + "_dismissed");
+    EXPECT_EQ(dismissed["globals"]["mGameState"], "GamePlay");
+    EXPECT_EQ(dismissed["time_scale"], 1.0);
+    EXPECT_FALSE(shown(dismissed, "InsBG"));
+    EXPECT_FALSE(shown(dismissed, "Halt"));
+  }
+  const json complete = Snapshot(run.report, "complete");
+  EXPECT_EQ(complete["globals"]["mGameState"], "LevelComplete");
+  EXPECT_EQ(complete["run"]["unlockedStars"], 3);
+}
+
 // The autopilot drives every shipped level through the HUD to its last station, in time, for
 // three stars; completion saves the best stars, the star total, the coins and the next level.
 class AutopilotLevel : public testing::TestWithParam<int> {};
@@ -202,7 +284,7 @@ TEST_P(AutopilotLevel, CompletesWithThreeStarsAndSavesTheProgress) {
 }
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotLevel,
-                         testing::Values(2, 3, 4, 5, 7, 8, 9, 10, 11, 12, 13, 14));
+                         testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14));
 
 TEST(Scenario, ACompletionOnAFullPurseFillsItWithoutOverflowing) {
   const Played run = Play("complete_with_a_full_purse.json", {"level2_one_stop.json"});

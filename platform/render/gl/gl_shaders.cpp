@@ -323,6 +323,21 @@ float Icon(int shape, vec2 p) {
     vec2 q = abs(p) - vec2(0.42);
     return RoundBox(q, vec2(0.3), 0.1);
   }
+  if (shape == SHAPE_ICON_HAND_TAP) {
+    // The index finger points up from a fist, the thumb tucked along its left.
+    float d = min(RoundBox(p - vec2(0.05, -0.45), vec2(0.5, 0.42), 0.2),
+                  RoundBox(p - vec2(-0.08, 0.35), vec2(0.17, 0.6), 0.17));
+    return min(d, RoundBox(p - vec2(-0.5, -0.2), vec2(0.14, 0.3), 0.14));
+  }
+  if (shape == SHAPE_ICON_HAND_HOLD) {
+    // An open hand pressing flat: four fingers up from the palm, the thumb out to the left.
+    float d = RoundBox(p - vec2(0.05, -0.45), vec2(0.5, 0.4), 0.2);
+    for (int i = 0; i < 4; ++i) {
+      float x = -0.33 + 0.25 * float(i);
+      d = min(d, RoundBox(p - vec2(x, 0.22), vec2(0.1, 0.5 - 0.06 * abs(float(i) - 1.5)), 0.1));
+    }
+    return min(d, Segment(p, vec2(-0.45, -0.35), vec2(-0.8, 0.1), 0.13));
+  }
   // SHAPE_ICON_LEVEL_FAILED
   float cross = min(Segment(p, vec2(-0.4, -0.4), vec2(0.4, 0.4), 0.12), Segment(p, vec2(-0.4, 0.4), vec2(0.4, -0.4), 0.12));
   return min(abs(length(p) - 0.82) - 0.1, cross);

@@ -54,6 +54,8 @@ constexpr std::array kShapes{
     SpriteEntry{"icon_home", "ICON_HOME", UiShape::kIconHome},
     SpriteEntry{"icon_retry", "ICON_RETRY", UiShape::kIconRetry},
     SpriteEntry{"icon_more_games", "ICON_MORE_GAMES", UiShape::kIconMoreGames},
+    SpriteEntry{"icon_hand_tap", "ICON_HAND_TAP", UiShape::kIconHandTap},
+    SpriteEntry{"icon_hand_hold", "ICON_HAND_HOLD", UiShape::kIconHandHold},
     SpriteEntry{"icon_level_failed", "ICON_LEVEL_FAILED", UiShape::kIconLevelFailed},
 };
 

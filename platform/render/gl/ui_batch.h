@@ -60,6 +60,8 @@ enum class UiShape : int {
   kIconHome,
   kIconRetry,
   kIconMoreGames,
+  kIconHandTap,
+  kIconHandHold,
   kIconLevelFailed,
 };
 inline constexpr int kUiShapeCount = static_cast<int>(UiShape::kIconLevelFailed) + 1;

@@ -166,7 +166,7 @@ TEST_F(FrontEndFlow, AThemeSceneLoadedThroughTheLoadingScreenArrivesAndPlays) {
   engine.SetDrawCallback([&](sw::Engine& e) {
     if (e.ActiveScene().Name() == kLoadingScene) CheckLoadingFrame(e, check);
   });
-  engine.Audio().AddObserver([&](const sw::AudioEvent& event) {
+  const int listening = engine.Audio().AddObserver([&](const sw::AudioEvent& event) {
     if (engine.ActiveScene().Name() == kLoadingScene) heard_while_loading.push_back(event.source);
   });
 
@@ -177,6 +177,7 @@ TEST_F(FrontEndFlow, AThemeSceneLoadedThroughTheLoadingScreenArrivesAndPlays) {
   EXPECT_GE(check.staged_frames, 1);
   EXPECT_TRUE(check.strays.empty()) << check.strays.front();
   EXPECT_TRUE(heard_while_loading.empty()) << heard_while_loading.front();
+  engine.Audio().RemoveObserver(listening);
 
   // It plays: the opening tour ends in driving, and the throttle moves the train.
   for (int i = 0; i < 60 * 30 && GlobalVariables::mGameState != eGAME_STATE::GamePlay; ++i)

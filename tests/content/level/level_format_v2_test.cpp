@@ -188,9 +188,8 @@ TEST(LevelFormatV2, VersionOneFilesCannotUseTheAdditions) {
       {"a kind of version 3",
        Then(Set("/version", 2), InsertEvent(1, {{"at_m", 50}, {"junction", json::object()}})),
        "/events/1/junction", "junction needs version 3 of the format; this file is version 2"},
-      {"a kind of a later version", InsertEvent(1, {{"at_m", 50}, {"tutorial", json::object()}}),
-       "/events/1/tutorial",
-       "\"tutorial\" comes with a later version of the format; this game reads up to version 3"},
+      {"a kind of version 4", InsertEvent(1, {{"at_m", 50}, {"tutorial", {{"hint", "horn"}}}}),
+       "/events/1/tutorial", "tutorial needs version 4 of the format; this file is version 1"},
   };
   ExpectErrors(MinimalLevel(), cases);
 }

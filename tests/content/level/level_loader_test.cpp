@@ -126,11 +126,24 @@ TEST(LevelLoader, IssueTextNamesFileLinePlaceAndFault) {
             "level2.json:11: /events/1/station/side: required key is missing");
 }
 
+json SlopeThenStraight(double length_m, double rise_m) {
+  return {{"slope", {{"length_m", length_m}, {"rise_m", rise_m}}}};
+}
+
+// Nearly full turns of a small radius: 360 points each (one a degree), in next to no length.
+json TightLoopsThen(int loops, const json& last) {
+  json pieces = json::array();
+  for (int i = 0; i < loops; ++i)
+    pieces.push_back({{"arc", {{"radius_m", 0.5}, {"angle_deg", 359.5}, {"turn", "left"}}}});
+  pieces.push_back(last);
+  return pieces;
+}
+
 TEST(LevelLoader, MalformedFilesNameThePlaceAndTheFault) {
   const std::vector<IssueCase> cases{
       {"not an object", [](json& doc) { doc = json::array(); }, "", "expected an object"},
       {"wrong format", Set("/format", "steelway-levels"), "/format", "expected \"steelway-level\""},
-      {"newer version", Set("/version", 4), "/version", "up to version 3; this one is version 4"},
+      {"newer version", Set("/version", 5), "/version", "up to version 4; this one is version 5"},
       {"no version", Erase("", "version"), "/version", "required key is missing"},
       {"unknown top-level key", Set("/horn_zones", json::array()), "/horn_zones", "unknown key"},
       {"top-level typo", Rename("", "events", "evnts"), "/evnts", "did you mean \"events\"?"},
@@ -159,6 +172,15 @@ TEST(LevelLoader, MalformedFilesNameThePlaceAndTheFault) {
       {"no XP", Set("/level_data/_iMaximumXPToGainForRewards", 0),
        "/level_data/_iMaximumXPToGainForRewards", "must be at least 1"},
       {"no pieces", Set("/route/pieces", json::array()), "/route/pieces", "at least one piece"},
+      {"rise beyond the run", Set("/route/pieces/0", SlopeThenStraight(1, 100000)),
+       "/route/pieces/0/slope/rise_m",
+       "a slope rises at most its length: 100000 m over a run of 1 m"},
+      {"grade no train climbs", Set("/route/pieces/0", SlopeThenStraight(100, -70)),
+       "/route/pieces/0/slope",
+       "the grade reaches 105% at the middle of the slope; no train climbs"},
+      {"too many track points",
+       Set("/route/pieces", TightLoopsThen(600, {{"straight", {{"length_m", 1000}}}})),
+       "/route/pieces/555", "needs 200160 points to lay up to here; at most 200000"},
       {"negative length", Set("/route/pieces/0/straight/length_m", -5),
        "/route/pieces/0/straight/length_m", "must be greater than 0, got -5"},
       {"huge length", Set("/route/pieces/0/straight/length_m", 1e300),
@@ -184,8 +206,6 @@ TEST(LevelLoader, MalformedFilesNameThePlaceAndTheFault) {
       {"event kind typo", Rename("/events/0", "speed_limit", "speed_limt"), "/events/0/speed_limt",
        "did you mean \"speed_limit\"?"},
       {"event without kind", Erase("/events/0", "speed_limit"), "/events/0", "names no event kind"},
-      {"event of a later version", InsertEvent(1, {{"at_m", 50}, {"tutorial", json::object()}}),
-       "/events/1/tutorial", "comes with a later version of the format"},
       {"key typo in a station", Rename("/events/1/station", "side", "sdie"),
        "/events/1/station/sdie", "did you mean \"side\"?"},
       {"station side", Set("/events/1/station/side", "up"), "/events/1/station/side",
@@ -316,6 +336,8 @@ TEST(LevelLoader, SyntaxErrorsGiveLineAndColumn) {
       {"deep nesting", "{\"a\":\n" + std::string(40, '['), 2, 32, "nested deeper than 32 levels"},
       {"bad UTF-8", "{\"title\": \"\xff\"}", 1, 12, "ill-formed UTF-8"},
       {"empty", " \n ", 0, 0, "the file is empty"},
+      {"string cut by a line break", "{\n  \"title\": \"Snow\n\"}", 2, 17,
+       "control character U+000A (LF) must be escaped"},
   };
   for (const SyntaxCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -3,7 +3,7 @@
 // each station and for each signal that still shows red, creeping on when a stop falls short,
 // then waiting out the stop (or the signal), and swiping the way each junction expects where the
 // route takes the branch. One who also sounds the horn in every horn zone earns three stars; one
-// who never does earns two.
+// who never does earns two. On the tutorial's level the player does what each hint asks at once.
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +17,7 @@
 #include "game/core/global_variables.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/game_timer_handler.h"
+#include "game/train/train_break_script.h"
 #include "game/train/train_collision_handler.h"
 #include "game/train/train_movement_script.h"
 #include "game/train/train_signal_controller.h"
@@ -97,6 +98,7 @@ class SteadyDriver {
     const eGAME_STATE state = GlobalVariables::mGameState;
     if (state == eGAME_STATE::LevelComplete || state == eGAME_STATE::LevelFailed) return false;
     if (!manager || !train || !manager->_gAccelSlider) return true;
+    if (FollowHint(*manager, state)) return true;
     if (state == eGAME_STATE::Station) {
       if (!at_station_) RecordStop();
       at_station_ = true;
@@ -136,6 +138,35 @@ class SteadyDriver {
   const std::vector<SegmentUse>& Segments() const { return segments_; }
 
  private:
+  // Through the commands and the brake button, as the hint's buttons and controls send them.
+  bool FollowHint(game::GamePlayManager& manager, eGAME_STATE state) {
+    using game::e_INSTRUCTION_STATE;
+    if (state == eGAME_STATE::Instruction) {
+      manager.OnButtonClick("InsOkButton");
+      return true;
+    }
+    if (state != eGAME_STATE::GamePlay || !game::GamePlayManager::IsInstructionAvlaiable ||
+        manager.IsCallPending("SetDelayOnPause"))
+      return false;
+    switch (GlobalVariables::mInsState) {
+      case e_INSTRUCTION_STATE::CameraButton:
+        manager.OnButtonClick("CameraButton");
+        return true;
+      case e_INSTRUCTION_STATE::Accelration:
+        manager._gAccelSlider->SetValue(0.6f);
+        return true;
+      case e_INSTRUCTION_STATE::Break:
+        if (SceneObject* brake = game_.Find("Break"))
+          brake->GetComponent<game::TrainBreakScript>()->OnPointerDown({});
+        return true;
+      case e_INSTRUCTION_STATE::NoInstruction:
+        return false;
+      default:
+        manager.OnButtonClick("InsOkButton");
+        return true;
+    }
+  }
+
   void RecordStop() {
     const auto* timer = game::GameTimerHandler::Instance.Get();
     const float limit = static_cast<float>(level_.level_data.mf_TimeInSec[station_]);

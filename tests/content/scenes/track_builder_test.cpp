@@ -12,6 +12,7 @@
 #include "content/scenes/scene_meshes.h"
 #include "platform/core/scene_object.h"
 #include "platform/physics/track_segment.h"
+#include "platform/physics/track_shapes.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
 #include "tests/platform/core/fixture.h"
@@ -69,6 +70,27 @@ TEST(LaidTrack, EverySegmentHasAFarMeshThatEndsWhereItsMeshDoes) {
     }
   }
   ReleaseLevelMeshes();
+}
+
+// A steep slope is longer along the rails than its run: split and spaced by the run, its
+// segments would pass the longest a segment may be and its points the spacing.
+TEST(LaidTrack, SteepSlopesAreSplitAndSpacedByTheirLengthAlongTheRails) {
+  EngineFixture f;
+  Route route;
+  route.pieces = {StraightPiece{50.0f}, SlopePiece{190.0f, 114.0f}, StraightPiece{50.0f}};
+  const LaidTrack laid = LayTrack(f.Make("Track"), route, RouteGeometry(route), nullptr);
+  ASSERT_EQ(laid.route.size(), 4u);
+  for (const TrackSegment* segment : laid.route) {
+    SCOPED_TRACE(segment->Object().Name());
+    const std::vector<Vec3>& points = segment->Points();
+    float length = 0.0f;
+    for (size_t i = 1; i < points.size(); ++i) {
+      const float step = glm::distance(points[i - 1], points[i]);
+      EXPECT_LE(step, kStraightSpacing_m + 1e-3f);
+      length += step;
+    }
+    EXPECT_LE(length, kMaxTrackSegment_m + 1e-3f);
+  }
 }
 
 }  // namespace
