@@ -2,6 +2,7 @@
 
 #include <numbers>
 
+#include "content/audio/sound_setup.h"
 #include "content/frontend/frontend_style.h"
 #include "content/hud/ui_elements.h"
 #include "content/scenes/theme_style.h"
@@ -85,6 +86,7 @@ void AddBackdropAndCamera(Scene& scene) {
 }  // namespace
 
 void BuildLoadingScene(Scene& scene) {
+  AddSoundController(scene, SceneMusic::kFrontEnd);
   MeshLibrary& meshes = MeshLibrary::Shared();
   if (meshes.Find(kSpinnerMesh) == kNoMesh) meshes.Register(kSpinnerMesh, SpinnerMesh());
   AddBackdropAndCamera(scene);

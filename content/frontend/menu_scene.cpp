@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "content/audio/sound_setup.h"
 #include "content/frontend/menu_diorama.h"
 #include "content/hud/hud_style.h"
 #include "content/hud/panel_motion.h"
 #include "content/hud/ui_elements.h"
-#include "game/audio/sound_controller.h"
 #include "game/effects/button_anims.h"
 #include "game/effects/move_ui_base.h"
 #include "game/frontend/click_event_manager.h"
@@ -34,7 +34,6 @@ constexpr char kLamp[] = "Sun";
 constexpr char kMainCamera[] = "MainCamera";
 constexpr char kMainCameraTag[] = "MainCamera";
 constexpr char kRestingPose[] = "MenuCameraPos";
-constexpr char kSoundController[] = "SoundController";
 constexpr char kMenuController[] = "MenuPageHandler";
 constexpr char kClickEvent[] = "GUIClickEvent";
 constexpr char kMenuPage[] = "MenuPage";
@@ -208,7 +207,7 @@ void BuildMenuScene(Scene& scene, std::span<const TrainModel> trains) {
     LogWarning("MenuScene: no train model for the diorama");
   }
   game::MenuPageCamera& intro = AddIntroCamera(scene, train);
-  scene.CreateObject(kSoundController).AddComponent<game::SoundController>();
+  AddSoundController(scene, SceneMusic::kFrontEnd);
   auto& menu = scene.CreateObject(kMenuController).AddComponent<game::MenuPageHandler>();
   menu._cameraScr = &intro;
   AddMenuPage(scene, menu);

@@ -1,5 +1,6 @@
 #include "content/frontend/startup_scene.h"
 
+#include "content/audio/sound_setup.h"
 #include "content/frontend/frontend_style.h"
 #include "content/hud/ui_elements.h"
 #include "game/services/game_configs.h"
@@ -18,6 +19,7 @@ constexpr float kTitleSize = 96.0f;
 }  // namespace
 
 void BuildStartUpScene(Scene& scene) {
+  AddSoundController(scene, SceneMusic::kFrontEnd);
   scene.CreateObject(kGameConfigs).AddComponent<game::GameConfigs>();
   SceneObject& canvas = AddCanvas(scene, kSplashCanvas, 0).Object();
   AddImage(scene, kSplashBackdrop, canvas, Filling(), "", frontend_style::kBackdrop, false);

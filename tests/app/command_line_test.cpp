@@ -52,6 +52,24 @@ std::string Read(const std::filesystem::path& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
+// The game's assets with one level's file left out, so that level is not in the game.
+std::string AssetsWithout(int level) {
+  const std::filesystem::path assets = STEELWAY_ASSETS_DIR;
+  const std::filesystem::path copy = kTemp / "steelway-cli-assets";
+  std::filesystem::remove_all(copy);
+  std::filesystem::create_directories(copy / "levels");
+  for (const auto& entry : std::filesystem::directory_iterator(assets)) {
+    if (entry.path().filename() != "levels")
+      std::filesystem::create_symlink(entry.path(), copy / entry.path().filename());
+  }
+  const std::string left_out = "level" + std::to_string(level) + ".json";
+  for (const auto& entry : std::filesystem::directory_iterator(assets / "levels")) {
+    if (entry.path().filename() != left_out)
+      std::filesystem::create_symlink(entry.path(), copy / "levels" / entry.path().filename());
+  }
+  return copy.string();
+}
+
 // A shipped level in the wrong theme: its "theme" is on line 5.
 std::string WrongThemeLevel() {
   std::string text = Read(kHere / "levels" / "level2_obstacle.json");
@@ -85,8 +103,8 @@ TEST(CommandLine, BadArgumentsExitWithTwoAndSayWhy) {
       {"--headless --no-such-option", kExitBadScenario, "--no-such-option"},
       {"--headless --scenario /no/such/file.json", kExitBadScenario, "--scenario"},
       // A level that does not ship is an error, not an empty scene.
-      {"--headless --level 1 --seconds 1", kExitBadScenario,
-       "level 1 is not in the game: no level file holds it"},
+      {"--headless --level 7 --seconds 1 --assets " + AssetsWithout(7), kExitBadScenario,
+       "level 7 is not in the game: no level file holds it"},
       // A refused override fails the run rather than playing the shipped level.
       {"--headless --level 2 --seconds 1 --level-file " + wrong_theme, kExitBadScenario,
        "level file refused: " + wrong_theme +
@@ -119,8 +137,8 @@ TEST(CommandLine, BadScenariosExitWithTwoAndReportWhy) {
        "prefs.CoinsAvalaibleInGame: 3000000000 is out of range"},
       {"global beyond 32 bits", R"({"globals": {"iCurrentLevel": -3000000000}})", "",
        "globals.iCurrentLevel: -3000000000 is not a whole number from -2147483648 to 2147483647"},
-      {"level that does not ship", R"({"level": 6, "steps": [{"frames": 1}]})", "",
-       "level 6 is not in the game: no level file holds it"},
+      {"level that does not ship", R"({"level": 7, "steps": [{"frames": 1}]})",
+       "--assets " + AssetsWithout(7), "level 7 is not in the game: no level file holds it"},
       {"refused level file", R"({"level": 2, "steps": [{"frames": 1}]})",
        "--level-file " + wrong_theme, wrong_theme + ":5: /theme: level 2 plays in the theme scene"},
       {"unknown verb", R"({"steps": [{"jump": 1}]})", "",

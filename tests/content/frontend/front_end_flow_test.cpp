@@ -167,7 +167,9 @@ TEST_F(FrontEndFlow, AThemeSceneLoadedThroughTheLoadingScreenArrivesAndPlays) {
     if (e.ActiveScene().Name() == kLoadingScene) CheckLoadingFrame(e, check);
   });
   const int listening = engine.Audio().AddObserver([&](const sw::AudioEvent& event) {
-    if (engine.ActiveScene().Name() == kLoadingScene) heard_while_loading.push_back(event.source);
+    // The loading screen's own music plays; nothing else may.
+    if (engine.ActiveScene().Name() == kLoadingScene && !engine.ActiveScene().Find(event.source))
+      heard_while_loading.push_back(event.source);
   });
 
   engine.LoadSceneNow(kStartUpScene);
