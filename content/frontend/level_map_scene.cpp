@@ -4,12 +4,12 @@
 #include <numeric>
 #include <string>
 
+#include "content/audio/sound_setup.h"
 #include "content/frontend/level_map_board.h"
 #include "content/frontend/level_map_panels.h"
 #include "content/hud/hud_style.h"
 #include "content/scenes/digit_font.h"
 #include "content/scenes/theme_style.h"
-#include "game/audio/sound_controller.h"
 #include "game/core/global_variables.h"
 #include "game/frontend/gui_click_event.h"
 #include "game/frontend/level_details_in_level_selection.h"
@@ -163,7 +163,7 @@ void BuildLevelMapScene(Scene& scene, const LevelLibrary& levels,
                         std::span<const TrainModel> trains) {
   RegisterMeshes();
   AddLightAndSky(scene);
-  scene.CreateObject("SoundController").AddComponent<game::SoundController>();
+  AddSoundController(scene, SceneMusic::kFrontEnd);
   scene.CreateObject("GUIClickEvent").AddComponent<game::GUIClickEvent>();
 
   SceneObject& handler_object = scene.CreateObject("LevelSelectionHandler");
