@@ -20,6 +20,10 @@ constexpr char kCamera[] = "CameraButton";
 constexpr char kLight[] = "Light";
 constexpr char kPause[] = "PauseButton";
 constexpr char kResume[] = "Resume";
+constexpr char kPrev[] = "Prev";
+constexpr char kNext[] = "Next";
+constexpr char kPlay[] = "Play";
+constexpr char kBuy[] = "Buy";
 
 int Axis(const sw::Input& input, Key plus, Key plus_too, Key minus, Key minus_too) {
   return (input.KeyHeld(plus) || input.KeyHeld(plus_too) ? 1 : 0) -
@@ -45,8 +49,14 @@ void KeyboardDriver::OnUpdate() {
     const auto resume = GetEngine().Ui().FindTopmost(kResume);
     Tap(pause_, resume && resume->visible ? kResume : kPause);
   }
-  for (Touch* touch :
-       {&throttle_, &brake_, &horn_, &junction_, &reverse_, &camera_, &pause_, &light_})
+  if (input.KeyPressed(Key::kLeft)) Tap(browse_, kPrev);
+  if (input.KeyPressed(Key::kRight)) Tap(browse_, kNext);
+  if (input.KeyPressed(Key::kEnter)) {
+    const auto play = GetEngine().Ui().FindTopmost(kPlay);
+    Tap(choose_, play && play->visible ? kPlay : kBuy);
+  }
+  for (Touch* touch : {&throttle_, &brake_, &horn_, &junction_, &reverse_, &camera_, &pause_,
+                       &light_, &browse_, &choose_})
     FeedNext(*touch);
 }
 

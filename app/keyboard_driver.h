@@ -12,6 +12,8 @@
 //   C                 taps "CameraButton"
 //   L                 taps "Light"
 //   P                 taps "PauseButton", or "Resume" while the pause pop-up shows it
+//   Left / Right      in the showroom, also taps "Prev" / "Next"
+//   Enter             taps "Play", or "Buy" where Play does not show
 //
 // A key presses its control only when the key goes down: a hidden control, or one another touch
 // already holds (a finger, the mouse, the autopilot), is left alone, and that touch is never
@@ -75,6 +77,8 @@ class KeyboardDriver : public sw::Behaviour<KeyboardDriver> {
   Touch camera_{906};
   Touch pause_{907};
   Touch light_{908};
+  Touch browse_{909};
+  Touch choose_{910};
   int throttle_direction_ = 0;
   float throttle_value_ = 0.0f;  // the last value asked for
   float repeat_in_s_ = 0.0f;

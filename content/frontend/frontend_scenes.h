@@ -1,5 +1,6 @@
 #pragma once
-// The front-end scenes: "StartUp", "MenuScene", "LoadingScene" and "LevelSelection".
+// The front-end scenes: "StartUp", "MenuScene", "LoadingScene", "TrainSelection" (the
+// showroom) and "LevelSelection".
 
 #include <memory>
 #include <span>

@@ -4,6 +4,7 @@
 #include "content/hud/hud_style.h"
 #include "content/hud/ui_elements.h"
 #include "game/gameplay/instruction_handler.h"
+#include "game/gameplay/instruction_places.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
 #include "platform/ui/image.h"
@@ -25,17 +26,19 @@ UiPlace HandPlace() {
   return {kMiddle, kMiddle, kFingertip, Vec2(0.0f), kHandSize};
 }
 
+// Just under the read-outs along the top, on the thumb controls at the bottom.
 void PlaceHand(game::InstructionHandler& hint) {
-  // Just under the read-outs along the top, on the thumb controls at the bottom.
-  hint.CameraPos = {-476.0f, 246.0f, 0.0f};
-  hint.TimePos = {-195.0f, 262.0f, 0.0f};
-  hint.SpeedIndicatorPos = {0.0f, 246.0f, 0.0f};
-  hint.SpeedLimitPos = {160.0f, 250.0f, 0.0f};
-  hint.XPPointsPos = {470.0f, 238.0f, 0.0f};
-  hint.AcclerationPos = {550.0f, -240.0f, 0.0f};
-  hint.BreakPos = {385.0f, -240.0f, 0.0f};
-  hint.HornPos = {-535.0f, -240.0f, 0.0f};
-  hint.ChangeDirectionPos = {0.0f, -280.0f, 0.0f};
+  using game::InstructionHandler;
+  auto& places = hint.Object().AddComponent<game::InstructionPlaces>();
+  places.Add(&InstructionHandler::CameraPos, "CameraButton", {0.0f, -50.0f});
+  places.Add(&InstructionHandler::TimePos, "TimerPanel", {0.0f, -42.0f});
+  places.Add(&InstructionHandler::SpeedIndicatorPos, "SpeedPanel", {0.0f, -54.0f});
+  places.Add(&InstructionHandler::SpeedLimitPos, "SpeedLimitSign", {0.0f, -50.0f});
+  places.Add(&InstructionHandler::XPPointsPos, "XPPanel", {0.0f, -54.0f});
+  places.Add(&InstructionHandler::AcclerationPos, "Accelerometer", {0.0f, -150.0f});
+  places.Add(&InstructionHandler::BreakPos, "Break", {0.0f, 15.0f});
+  places.Add(&InstructionHandler::HornPos, "Horn", {0.0f, 15.0f});
+  places.Add(&InstructionHandler::ChangeDirectionPos, "DirectionChangeSlider", {0.0f, 16.0f});
   hint.NoInstructionPos = {0.0f, -1000.0f, 0.0f};
 }
 

@@ -2,9 +2,9 @@
 // The tutorial hint of the gameplay HUD: a light overlay under the controls, and over them the
 // text box "InsBG" with its text "InstructionText" and its "InsOkButton", the "Halt" button
 // under the box, and the pointing hand "InstructionHand", which carries the InstructionHandler
-// with the hand's place beside each HUD control. The hand's places are anchored positions from
-// the canvas's middle, for the HUD's 1280x720 reference layout. The buttons click into the
-// gameplay dispatcher with their names. All of it starts hidden, the hand off the screen.
+// and the InstructionPlaces that keep the hand's place beside each HUD control on any screen's
+// width. The buttons click into the gameplay dispatcher with their names. All of it starts hidden,
+// the hand off the screen.
 
 namespace sw {
 

@@ -21,7 +21,7 @@ void ButtonActions::OnStart() {
 void ButtonActions::MenuPlay() {
   GameConfigs::ShowAd(kMenuPlacement);
   GlobalVariables::mCurrentScene = eCURRENT_SCENE::GamePlay;
-  LoadThroughLoadingScene(GetEngine(), kSceneIntoShowroom);
+  LoadThroughLoadingScene(GetEngine(), kTrainSelectionScene);
 }
 
 void ButtonActions::Sound() {

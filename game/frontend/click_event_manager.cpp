@@ -3,6 +3,7 @@
 #include "game/core/global_variables.h"
 #include "game/frontend/level_selection_handler.h"
 #include "game/frontend/menu_page_handler.h"
+#include "game/frontend/train_selection_handler.h"
 #include "game/gameplay/game_play_manager.h"
 
 namespace game {
@@ -29,7 +30,7 @@ void ClickEventManager::CheckGUIClick(const std::string& name, const sw::SceneOb
       Route(GamePlayManager::Instance, name);
       return;
     case eCURRENT_SCENE::TrainSelection:
-      // The showroom does not ship yet: nothing takes its clicks.
+      Route(TrainSelectionHandler::Instance, name);
       return;
   }
 }

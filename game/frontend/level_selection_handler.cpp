@@ -507,7 +507,7 @@ void LevelSelectionHandler::OnPlayClick() {
 }
 
 void LevelSelectionHandler::OnBackclick() {
-  LoadThroughLoadingScene(GetEngine(), kSceneBackFromLevelMap);
+  LoadThroughLoadingScene(GetEngine(), kTrainSelectionScene);
 }
 
 void LevelSelectionHandler::ShowUnlockPopUp() {

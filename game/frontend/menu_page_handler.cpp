@@ -109,7 +109,7 @@ void MenuPageHandler::ChangeState() {
 }
 
 void MenuPageHandler::OnPlayClick() {
-  LoadThroughLoadingScene(GetEngine(), kSceneIntoShowroom);
+  LoadThroughLoadingScene(GetEngine(), kTrainSelectionScene);
 }
 
 void MenuPageHandler::MarkPlayingForFirstTime() {

@@ -17,11 +17,6 @@ inline constexpr char kLoadingScene[] = "LoadingScene";
 inline constexpr char kTrainSelectionScene[] = "TrainSelection";
 inline constexpr char kLevelSelectionScene[] = "LevelSelection";
 
-// The showroom does not ship yet: the ways into it (the menu's Play, a level's Next Level) lead
-// on to the level map with the selected train kept, and the map's Back leads to the menu.
-inline constexpr char kSceneIntoShowroom[] = "LevelSelection";
-inline constexpr char kSceneBackFromLevelMap[] = "MenuScene";
-
 // Sets GlobalVariables::sSceneToBeLoaded to `target` and loads the loading scene.
 void LoadThroughLoadingScene(sw::Engine& engine, const std::string& target);
 

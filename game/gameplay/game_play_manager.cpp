@@ -6,6 +6,7 @@
 #include "game/core/global_variables.h"
 #include "game/frontend/level_selection_handler.h"
 #include "game/frontend/scene_flow.h"
+#include "game/frontend/train_selection_handler.h"
 #include "game/gameplay/character_anim_selector.h"
 #include "game/gameplay/game_timer_handler.h"
 #include "game/gameplay/instruction_handler.h"
@@ -221,7 +222,14 @@ void GamePlayManager::SetDataOnStart() {
 }
 
 void GamePlayManager::SpawnTrain() {
-  const int32_t index = GlobalVariables::i_CurrentTrainSelected;
+  int32_t index = GlobalVariables::i_CurrentTrainSelected;
+  // Only the showroom's Play chooses a train, and only an unlocked one; whatever else set the
+  // index, a train the saved unlocks keep locked is never driven.
+  if (!TrainSelectionHandler::IsUnlockedInStore(GetEngine().Store(), index + 1)) {
+    sw::LogWarning("GamePlayManager: train " + std::to_string(index + 1) +
+                   " is locked; the first train runs instead");
+    index = 0;
+  }
   sw::SceneObject* model = index >= 0 && static_cast<size_t>(index) < _DiffTrains.size()
                                ? _DiffTrains[index].Get()
                                : nullptr;
@@ -443,7 +451,7 @@ void GamePlayManager::OnNextLevelClick() {
   ++GlobalVariables::iCurrentLevel;
   if (GlobalVariables::iCurrentLevel > GlobalVariables::iTotalLevels)
     GlobalVariables::iCurrentLevel = 1;
-  LoadThroughLoadingScene(GetEngine(), kSceneIntoShowroom);
+  LoadThroughLoadingScene(GetEngine(), kTrainSelectionScene);
 }
 
 void GamePlayManager::OnRetryClick() {

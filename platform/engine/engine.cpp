@@ -102,8 +102,8 @@ void Engine::SwitchTo(std::unique_ptr<Scene> scene) {
   std::unique_ptr<Scene> old = std::move(active_);
   active_ = std::move(scene);
   old.reset();
-  active_->EndBatch();
   if (scene_listener_) scene_listener_(*active_);
+  active_->EndBatch();
 }
 
 void Engine::CarryOutSceneChange() {

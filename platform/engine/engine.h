@@ -78,7 +78,8 @@ class Engine {
   void RunFrame(float unscaled_delta_s);
   // Called at the end of each frame to draw it.
   void SetDrawCallback(std::function<void(Engine&)> draw) { draw_ = std::move(draw); }
-  // Called each time a scene has been switched to, after its create hooks.
+  // Called each time a scene has been switched to, before its create hooks, so that what they
+  // do follows the switch.
   void SetSceneListener(std::function<void(const Scene&)> listener) {
     scene_listener_ = std::move(listener);
   }

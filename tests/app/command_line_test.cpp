@@ -13,6 +13,7 @@
 #include <vector>
 
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "app/headless_run.h"
 
@@ -22,7 +23,9 @@ namespace {
 using nlohmann::json;
 
 const std::filesystem::path kHere = STEELWAY_TEST_DIR;
-const std::filesystem::path kTemp = std::filesystem::temp_directory_path();
+// Of this process alone: the suite runs tests side by side.
+const std::filesystem::path kTemp =
+    std::filesystem::temp_directory_path() / ("steelway-cli-" + std::to_string(getpid()));
 
 struct Outcome {
   int exit_code = -1;
@@ -42,7 +45,8 @@ Outcome RunSteelway(const std::string& arguments) {
 }
 
 std::string Write(const std::string& name, const std::string& text) {
-  const std::filesystem::path path = kTemp / ("steelway-cli-" + name);
+  std::filesystem::create_directories(kTemp);
+  const std::filesystem::path path = kTemp / name;
   std::ofstream(path, std::ios::binary) << text;
   return path.string();
 }
@@ -117,6 +121,7 @@ TEST(CommandLine, BadArgumentsExitWithTwoAndSayWhy) {
     EXPECT_EQ(outcome.exit_code, c.exit_code) << outcome.output;
     EXPECT_NE(outcome.output.find(c.message), std::string::npos) << outcome.output;
   }
+  std::filesystem::remove_all(kTemp);
 }
 
 struct ScenarioCase {
@@ -151,7 +156,7 @@ TEST(CommandLine, BadScenariosExitWithTwoAndReportWhy) {
   for (const ScenarioCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string scenario = Write("scenario.json", c.text);
-    const std::filesystem::path report = kTemp / "steelway-cli-report.json";
+    const std::filesystem::path report = kTemp / "report.json";
     std::filesystem::remove(report);
     const Outcome outcome = RunSteelway("--headless --scenario " + scenario + " --report " +
                                         report.string() + " " + c.extra_arguments);
@@ -162,6 +167,7 @@ TEST(CommandLine, BadScenariosExitWithTwoAndReportWhy) {
     EXPECT_FALSE(written.value("ok", true));
     EXPECT_NE(written.value("error", "").find(c.error), std::string::npos) << written.dump(2);
   }
+  std::filesystem::remove_all(kTemp);
 }
 
 }  // namespace

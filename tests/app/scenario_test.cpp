@@ -191,7 +191,7 @@ TEST(Scenario, CommandsAndTheBackKeyReachTheMenuThroughTheClickDispatcher) {
   EXPECT_FALSE(Ui(off, "SoundOn")["visible"].get<bool>());
   json leaving = Snapshot(run.report, "leaving");
   EXPECT_EQ(leaving["globals"]["mCurrentScene"], "GamePlay");
-  EXPECT_EQ(leaving["globals"]["sSceneToBeLoaded"], "LevelSelection");
+  EXPECT_EQ(leaving["globals"]["sSceneToBeLoaded"], "TrainSelection");
 }
 
 // A first run of level 1: the player takes the opening lesson by hand, each step letting through
@@ -355,6 +355,40 @@ TEST(Scenario, ALevelRunReportsItsSoundsWithTheirClipsSourcesAndTimes) {
   EXPECT_EQ(engine_loops.back(), "electric_idle");
   EXPECT_EQ(sounds.back()["clip"], "jingle_success");
   EXPECT_EQ(sounds.back()["source"], "LevelCompletedSource");
+}
+
+TEST(Scenario, ShowroomBuysWithTheKeyboardAndPlaysTheBoughtTrain) {
+  const Played run = Play("showroom_buy_and_play.json");
+  ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+
+  const json first = Snapshot(run.report, "first");
+  EXPECT_EQ(first["scene"], "TrainSelection");
+  EXPECT_EQ(first["prefs"]["UnlockedTrainString"], "1000000000");
+  EXPECT_EQ(Ui(first, "TrainName")["text"], "Lanceman Scot");
+  EXPECT_EQ(Ui(first, "Play")["visible"], true);
+  EXPECT_EQ(Ui(first, "Buy")["visible"], false);
+
+  const json locked = Snapshot(run.report, "locked");
+  EXPECT_EQ(Ui(locked, "TrainName")["text"], "Trans Riviera");
+  EXPECT_EQ(Ui(locked, "TrainCost")["text"], "5,000");
+  EXPECT_EQ(Ui(locked, "Buy")["visible"], true);
+
+  const json bought = Snapshot(run.report, "bought");
+  EXPECT_EQ(bought["prefs"]["CoinsAvalaibleInGame"], 0);
+  EXPECT_EQ(bought["prefs"]["UnlockedTrainString"], "1100000000");
+  EXPECT_EQ(bought["prefs"]["UnlockedTrainCount"], 1);
+  EXPECT_EQ(Ui(bought, "CoinCount")["text"], "0");
+  EXPECT_EQ(Ui(bought, "Play")["visible"], true);
+
+  // Play goes straight to the level map with the bought train chosen.
+  const json played = Snapshot(run.report, "played");
+  EXPECT_EQ(played["globals"]["i_CurrentTrainSelected"], 1);
+  bool asked_for_map = false;
+  for (const json& event : run.report["events"]) {
+    const std::string text = event.value("name", "") + event.value("text", "");
+    if (text.find("LevelSelection") != std::string::npos) asked_for_map = true;
+  }
+  EXPECT_TRUE(asked_for_map);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 namespace {
 
 constexpr std::string_view kSource = "fuzz.json";
+constexpr std::string_view kEmptyFile = "the file is empty";
 
 [[noreturn]] void Broken(const std::string& what) {
   std::cerr << "level loader fuzzer: " << what << "\n";
@@ -51,6 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (result.level.has_value() != result.errors.empty()) Broken("a level with errors");
   for (const sw::LevelIssue& issue : result.errors) {
     if (issue.message.empty() || !issue.Text().starts_with(kSource)) Broken(issue.Text());
+    // Only a fault of the whole file (empty, say) may go without a line or a pointer.
+    if (issue.line == 0 && issue.pointer.empty() && issue.message != kEmptyFile)
+      Broken("no place: " + issue.Text());
   }
   if (result.level) Lay(*result.level);
   return 0;

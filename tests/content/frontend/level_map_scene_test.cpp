@@ -194,7 +194,7 @@ TEST_F(RealLevelMapTest, TheBackKeyClosesTheDetailsAndThenLeavesTheMap) {
   engine.GetInput().FeedBack();
   backend.RunFor(0.6);
   EXPECT_EQ(loaded, std::vector<std::string>{"LoadingScene"});
-  EXPECT_EQ(game::GlobalVariables::sSceneToBeLoaded, game::kSceneBackFromLevelMap);
+  EXPECT_EQ(game::GlobalVariables::sSceneToBeLoaded, game::kTrainSelectionScene);
 }
 
 TEST_F(RealLevelMapTest, PagingArrowsTakeTheViewAPageEitherWay) {

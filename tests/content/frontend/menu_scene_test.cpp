@@ -155,7 +155,7 @@ TEST_F(MenuSceneTest, ThePagesButtonsWorkFromAFingerOnceThePageHasSettled) {
   EXPECT_EQ(sounds, std::vector<std::string>{"OnButtonClick"});
   backend.RunFor(0.6);
   EXPECT_EQ(engine.ActiveScene().Name(), game::kLoadingScene);
-  EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, game::kSceneIntoShowroom);
+  EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, game::kTrainSelectionScene);
 }
 
 TEST_F(MenuSceneTest, ComingBackToTheMenuStartsItAfresh) {

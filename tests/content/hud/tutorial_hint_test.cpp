@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -103,7 +104,9 @@ TEST(TutorialHint, EachStepDrawsItsHandTextAndButtons) {
     f.gm().ChangeInstructionState(c.step);
     EXPECT_EQ(f.HintText(), c.text);
     EXPECT_EQ(f.hand().Enabled(), c.hand != nullptr);
-    if (c.hand) EXPECT_EQ(f.hand().Sprite(), c.hand);
+    if (c.hand) {
+      EXPECT_EQ(f.hand().Sprite(), c.hand);
+    }
     EXPECT_EQ(f.Active("InsOkButton"), c.ok);
     EXPECT_TRUE(f.Active("InsBG"));
     EXPECT_TRUE(f.Active("InsTransparentBG"));
@@ -129,6 +132,35 @@ TEST(TutorialHint, TheHandGoesToEachStepsPlaceAndANewStepStopsTheOldAnimation) {
   f.backend.RunFor(0.25);
   EXPECT_GT(f.HandAt().y, hint.SpeedIndicatorPos.y);  // bobbing up
   EXPECT_EQ(f.HandAt().x, hint.SpeedIndicatorPos.x);
+}
+
+// The controls are pinned to the screen's edges: on every width the hand points at its own.
+TEST(TutorialHint, TheHandPointsAtItsControlOnEveryScreenWidth) {
+  struct Case {
+    e_INSTRUCTION_STATE step;
+    const char* control;
+  };
+  const std::vector<Case> cases{{e_INSTRUCTION_STATE::CameraButton, "CameraButton"},
+                                {e_INSTRUCTION_STATE::XpPoints, "XPPanel"},
+                                {e_INSTRUCTION_STATE::Accelration, "Accelerometer"},
+                                {e_INSTRUCTION_STATE::Horn, "Horn"},
+                                {e_INSTRUCTION_STATE::Break, "Break"}};
+  for (const Vec2 screen : {Vec2(1280, 720), Vec2(2400, 1080), Vec2(800, 600)}) {
+    HintFixture f;
+    f.engine.GetInput().SetScreenSize(screen);
+    f.backend.RunFrames(2);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.control) + " at " + std::to_string(int(screen.x)));
+      f.gm().ChangeInstructionState(c.step);
+      f.backend.RunFrames(1);
+      const Rect control = f.engine.Ui().FindTopmost(c.control)->screen_rect;
+      const Rect hand = f.hand().Object().GetComponent<RectTransform>()->ScreenRect();
+      EXPECT_GT(hand.Center().x, control.min.x);
+      EXPECT_LT(hand.Center().x, control.max.x);
+      // Under a read-out, on a thumb control.
+      EXPECT_LT(std::abs(hand.max.y - control.Center().y), control.max.y - control.min.y + 40.0f);
+    }
+  }
 }
 
 // Frozen, the game's time stands still: the pulse and the junction's slide run on, a bob stops.

@@ -241,7 +241,7 @@ TEST_F(LevelMapTest, BackKeyClosesPopUpsAndLeavesOnlyFromTheMap) {
   EXPECT_EQ(ads, std::vector<std::string>{"levelselection"});
   backend.RunFor(0.6);
   EXPECT_EQ(loaded, std::vector<std::string>{"LoadingScene"});
-  EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "MenuScene");
+  EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, "TrainSelection");
 }
 
 TEST_F(LevelMapTest, CommandsOutsideTheirStateAreIgnoredSilently) {

@@ -70,7 +70,7 @@ TEST_F(MenuExtrasTest, PlayAndHomeLeaveThroughTheLoadingScreen) {
     const char* target;
     std::vector<std::string> ads;
   };
-  for (const Case& c : {Case{&ButtonActions::MenuPlay, kSceneIntoShowroom, {"menu"}},
+  for (const Case& c : {Case{&ButtonActions::MenuPlay, kTrainSelectionScene, {"menu"}},
                         Case{&ButtonActions::Home, kMenuScene, {}}}) {
     SCOPED_TRACE(c.target);
     ads.clear();

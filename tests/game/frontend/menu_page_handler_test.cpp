@@ -42,7 +42,7 @@ TEST_F(MenuTest, PlayIsIgnoredUntilThePageSettlesThenLeavesThroughTheLoadingScre
   EXPECT_EQ(engine.ActiveScene().Name(), kMenuFixture);
   RunUntil(5.85);
   EXPECT_EQ(engine.ActiveScene().Name(), kLoadingScene);
-  EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, kSceneIntoShowroom);
+  EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, kTrainSelectionScene);
 }
 
 TEST_F(MenuTest, MoreGamesIsDroppedByTheDispatcherAndWorksFromTheMenusOwnButton) {

@@ -194,8 +194,8 @@ TEST_F(GamePlayManagerTest, ExitsGoThroughTheLoadingScene) {
     std::vector<std::string> ads;
   };
   const Case cases[] = {
-      {7, eGAME_STATE::LevelComplete, "NextLevel", "LevelSelection", 8, {}},
-      {50, eGAME_STATE::LevelComplete, "NextLevel", "LevelSelection", 1, {}},
+      {7, eGAME_STATE::LevelComplete, "NextLevel", "TrainSelection", 8, {}},
+      {50, eGAME_STATE::LevelComplete, "NextLevel", "TrainSelection", 1, {}},
       {7, eGAME_STATE::LevelFailed, "Retry", kTheme, 7, {}},
       {7, eGAME_STATE::LevelFailed, "Home", "MenuScene", 7, {"levelcomplete"}},
       {7, eGAME_STATE::Pause, "Home", "MenuScene", 7, {"levelcomplete"}},

@@ -63,7 +63,7 @@ TEST_F(LevelEnablerTest, PopUpButtonsRequestTheirAdBeforeActing) {
     std::string target_scene;  // "MenuScene" when nothing loads
   };
   const Case cases[] = {
-      {eGAME_STATE::LevelComplete, "NextLevel", {"levelcomplete"}, "LevelSelection"},
+      {eGAME_STATE::LevelComplete, "NextLevel", {"levelcomplete"}, "TrainSelection"},
       {eGAME_STATE::LevelComplete, "Retry", {"levelcomplete"}, kTheme},
       {eGAME_STATE::LevelComplete, "Home", {"levelcomplete", "levelcomplete"}, "MenuScene"},
       {eGAME_STATE::LevelFailed, "Retry", {"levelfail"}, kTheme},

@@ -1,0 +1,86 @@
+// The ten trains' handling, each driven alone on level track as the HUD drives it: full
+// throttle from standing to the top speed, then from a steady 40 the brake held to rest. A
+// dearer train must be worth its price: faster, and as quick or quicker to 40. The braking
+// distance is measured too but not ordered: the brake acts on the wheels alone, so the heavier
+// dear trains stop longer (docs/trains.md). The figures go to the test's XML output and to
+// stdout for that table.
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <vector>
+
+#include "game/core/global_variables.h"
+#include "platform/core/scene_object.h"
+#include "platform/physics/body.h"
+#include "platform/physics/rail_consist.h"
+#include "tests/content/trains/train_fixture.h"
+
+namespace sw::test {
+namespace {
+
+constexpr float kRunUp_s = 45.0f;
+constexpr float kBrakeFrom = 40.0f;
+constexpr float kBrakeWithin_s = 20.0f;
+
+struct Handling {
+  float top_speed = 0.0f;
+  float seconds_to_40 = -1.0f;
+  float braking_m = -1.0f;
+};
+
+float EngineAt_m(TrainFixture& f) {
+  return f.train->GetComponent<RailConsist>()->Car(0)->Object().Position().z;
+}
+
+Handling Measure(const TrainModel& model) {
+  TrainFixture f(model);
+  Handling h;
+  f.manager->f_DiffInSpeed = 1.0f;
+  for (float t = 0.0f; t < kRunUp_s; t += f.backend.FrameLength()) {
+    f.backend.RunFrames(1);
+    h.top_speed = std::max(h.top_speed, f.movement->m_fTrainSpeed);
+    if (h.seconds_to_40 < 0.0f && f.movement->m_fTrainSpeed >= kBrakeFrom)
+      h.seconds_to_40 = t + f.backend.FrameLength();
+  }
+  // Down to 40 on the throttle, then the brake from there.
+  f.manager->f_DiffInSpeed = kBrakeFrom / model.max_speed;
+  for (float t = 0.0f; t < kRunUp_s && f.movement->m_fTrainSpeed > kBrakeFrom;
+       t += f.backend.FrameLength())
+    f.backend.RunFrames(1);
+  const float from_m = EngineAt_m(f);
+  f.manager->f_DiffInSpeed = -1.0f;
+  f.manager->mb_IsBreak = true;
+  for (float t = 0.0f; t < kBrakeWithin_s && !game::TrainMovementScript::InfreezeState;
+       t += f.backend.FrameLength())
+    f.backend.RunFrames(1);
+  if (game::TrainMovementScript::InfreezeState) h.braking_m = EngineAt_m(f) - from_m;
+  return h;
+}
+
+TEST(TrainHandling, DearerTrainsRunFasterAndPullHarder) {
+  ASSERT_EQ(ShippedTrains().size(), kTrainCount);
+  std::vector<Handling> all;
+  for (size_t i = 0; i < kTrainCount; ++i) {
+    const TrainModel& model = ShippedTrains()[i];
+    const Handling h = Measure(model);
+    std::printf("| %zu | %s | %d | %.0f | %.1f | %.0f |\n", i + 1, model.name.c_str(),
+                game::GlobalVariables::TrainCost(static_cast<int32_t>(i + 1)), h.top_speed,
+                h.seconds_to_40, h.braking_m);
+    const std::string n = std::to_string(i + 1);
+    RecordProperty("train" + n + "_top_speed", std::to_string(h.top_speed));
+    RecordProperty("train" + n + "_seconds_to_40", std::to_string(h.seconds_to_40));
+    RecordProperty("train" + n + "_braking_m", std::to_string(h.braking_m));
+    EXPECT_GT(h.seconds_to_40, 0.0f) << model.name << " never reaches 40";
+    EXPECT_GT(h.braking_m, 0.0f) << model.name << " does not come to rest";
+    all.push_back(h);
+  }
+  for (size_t i = 1; i < all.size(); ++i) {
+    SCOPED_TRACE(ShippedTrains()[i].name);
+    EXPECT_GT(all[i].top_speed, all[i - 1].top_speed);
+    EXPECT_LE(all[i].seconds_to_40, all[i - 1].seconds_to_40);
+  }
+}
+
+}  // namespace
+}  // namespace sw::test
