@@ -75,8 +75,8 @@ Step ParseStep(const json& step, size_t index) {
   const std::string where = StepPlace(index);
   if (!step.is_object()) Fail(where, "expected an object");
   static const std::vector<std::string> kVerbs{
-      "wait", "frames",  "tap",   "press",    "release",   "slider",    "touch",
-      "key",  "command", "until", "snapshot", "autopilot", "screenshot"};
+      "wait", "frames",  "tap",   "press",    "release",   "slider",     "touch",
+      "key",  "command", "until", "snapshot", "autopilot", "screenshot", "drag"};
   std::vector<std::string> verbs;
   for (const auto& [key, value] : step.items()) {
     if (std::find(kVerbs.begin(), kVerbs.end(), key) != kVerbs.end()) verbs.push_back(key);
@@ -142,6 +142,19 @@ Step ParseStep(const json& step, size_t index) {
     return TouchStep{phase.get<std::string>(),
                      ScreenCoordinate(Member(value, "x", where), where + " touch x"),
                      ScreenCoordinate(Member(value, "y", where), where + " touch y")};
+  }
+  if (verb == "drag") {
+    allow_only({"seconds"});
+    if (!value.is_object()) Fail(where, "drag must be an object with from and to");
+    auto point = [&](const char* key) {
+      const json& p = Member(value, key, where + " drag");
+      if (!p.is_array() || p.size() != 2)
+        Fail(where, std::string("drag ") + key + " must be [x, y]");
+      return sw::Vec2(ScreenCoordinate(p[0], where + " drag " + key),
+                      ScreenCoordinate(p[1], where + " drag " + key));
+    };
+    return DragStep{point("from"), point("to"),
+                    Seconds(Member(step, "seconds", where), where + " seconds")};
   }
   if (verb == "key") {
     allow_only({"hold"});

@@ -37,6 +37,13 @@ struct TouchStep {
   float x;
   float y;
 };
+// One touch pressed at `from`, moved in a straight line to `to` over `seconds` of frames, and
+// let go there.
+struct DragStep {
+  sw::Vec2 from;
+  sw::Vec2 to;
+  double seconds;
+};
 struct KeyStep {
   std::optional<sw::Key> key;  // none: the platform back key
   double hold_s = 0.0;         // 0: down for one frame
@@ -59,9 +66,9 @@ struct ScreenshotStep {
   std::string path;
 };
 
-using Step =
-    std::variant<WaitStep, FramesStep, TapStep, PressStep, ReleaseStep, SliderStep, TouchStep,
-                 KeyStep, CommandStep, UntilStep, SnapshotStep, AutopilotStep, ScreenshotStep>;
+using Step = std::variant<WaitStep, FramesStep, TapStep, PressStep, ReleaseStep, SliderStep,
+                          TouchStep, DragStep, KeyStep, CommandStep, UntilStep, SnapshotStep,
+                          AutopilotStep, ScreenshotStep>;
 
 struct Scenario {
   nlohmann::json prefs = nlohmann::json::object();

@@ -1,5 +1,6 @@
 #include "app/scenario_runner.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/engine/engine.h"
@@ -78,6 +79,8 @@ void ScenarioRunner::RunStep(const Step& step) {
         } else if constexpr (std::is_same_v<S, TouchStep>) {
           engine_->GetInput().FeedTouch(0, PhaseNamed(s.phase), {s.x, s.y});
           Frames(1);
+        } else if constexpr (std::is_same_v<S, DragStep>) {
+          Drag(s);
         } else if constexpr (std::is_same_v<S, KeyStep>) {
           PressKey(s);
         } else if constexpr (std::is_same_v<S, CommandStep>) {
@@ -113,6 +116,21 @@ sw::Vec2 ScenarioRunner::PointOf(const std::string& name) {
     throw StepError("\"" + name + "\" is not in the main camera's view");
   }
   throw StepError("no visible UI element or active object named \"" + name + "\"");
+}
+
+void ScenarioRunner::Drag(const DragStep& step) {
+  sw::Input& input = engine_->GetInput();
+  const int id = next_touch_id_++;
+  input.FeedTouch(id, sw::TouchPhase::kBegan, step.from);
+  RunFrame();
+  const int frames = std::max(1, static_cast<int>(std::ceil(step.seconds / frame_s_ - 1e-6)));
+  for (int frame = 1; frame <= frames; ++frame) {
+    const float along = static_cast<float>(frame) / static_cast<float>(frames);
+    input.FeedTouch(id, sw::TouchPhase::kMoved, glm::mix(step.from, step.to, along));
+    RunFrame();
+  }
+  input.FeedTouch(id, sw::TouchPhase::kEnded, step.to);
+  RunFrame();
 }
 
 void ScenarioRunner::Press(const std::string& name, sw::Vec2 position) {

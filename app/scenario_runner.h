@@ -54,6 +54,7 @@ class ScenarioRunner {
   void Press(const std::string& name, sw::Vec2 position);
   void Release(const std::string& name);
   void MoveSlider(const SliderStep& step);
+  void Drag(const DragStep& step);
   void PressKey(const KeyStep& step);
   void TakeScreenshot(const std::string& path);
   void RunUntil(const UntilStep& step);

@@ -1,6 +1,7 @@
 // Building the heaviest theme scene from the shipped level files and train table, as loading it
 // for a level does: every level's objects, the played level's meshes, the trains and the HUD.
-// And building the menu, the first scene a player sees, with its diorama's meshes made afresh.
+// And building the menu, the first scene a player sees, with its diorama's meshes made afresh,
+// and the level map, its board meshes made afresh as at its first load.
 
 #include <benchmark/benchmark.h>
 
@@ -126,5 +127,27 @@ void BM_BuildMenuScene(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BuildMenuScene)->Unit(benchmark::kMillisecond);
+
+void BM_BuildLevelMapScene(benchmark::State& state) {
+  sw::SetStderrLevel(sw::LogLevel::kError);
+  static const Content content;
+  const auto levels = std::make_shared<const sw::LevelLibrary>(content.levels);
+  size_t objects = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    sw::MeshLibrary::Shared().Clear();
+    auto engine = std::make_unique<sw::Engine>();
+    sw::RegisterFrontEndScenes(*engine, levels, content.trains.models);
+    state.ResumeTiming();
+    engine->LoadSceneNow("LevelSelection");
+    state.PauseTiming();
+    objects = engine->ActiveScene().ObjectCount();
+    engine.reset();
+    state.ResumeTiming();
+  }
+  state.counters["objects"] = static_cast<double>(objects);
+}
+
+BENCHMARK(BM_BuildLevelMapScene)->Unit(benchmark::kMillisecond);
 
 }  // namespace

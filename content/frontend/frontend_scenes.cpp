@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "content/frontend/level_map_scene.h"
 #include "content/frontend/loading_scene.h"
 #include "content/frontend/menu_scene.h"
 #include "content/frontend/showroom_scene.h"
@@ -11,7 +12,7 @@
 
 namespace sw {
 
-void RegisterFrontEndScenes(Engine& engine, std::shared_ptr<const LevelLibrary> /*levels*/,
+void RegisterFrontEndScenes(Engine& engine, std::shared_ptr<const LevelLibrary> levels,
                             std::span<const TrainModel> trains) {
   const auto shared_trains =
       std::make_shared<const std::vector<TrainModel>>(trains.begin(), trains.end());
@@ -21,6 +22,9 @@ void RegisterFrontEndScenes(Engine& engine, std::shared_ptr<const LevelLibrary> 
                        [shared_trains](Scene& scene) { BuildMenuScene(scene, *shared_trains); });
   engine.RegisterScene(game::kTrainSelectionScene, [shared_trains](Scene& scene) {
     BuildShowroomScene(scene, *shared_trains);
+  });
+  engine.RegisterScene(game::kLevelSelectionScene, [levels, shared_trains](Scene& scene) {
+    BuildLevelMapScene(scene, *levels, *shared_trains);
   });
 }
 

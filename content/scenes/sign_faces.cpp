@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string_view>
 
+#include "content/scenes/digit_font.h"
 #include "platform/render/rgba_image.h"
 #include "platform/render/texture_library.h"
 
@@ -14,20 +15,6 @@ constexpr float kRingInside = 0.78f;  // of the disc's radius
 constexpr Vec4 kWhite{1.0f};
 constexpr Vec4 kRed{0.8f, 0.08f, 0.06f, 1.0f};
 constexpr Vec4 kBlack{0.05f, 0.05f, 0.05f, 1.0f};
-
-// Digits 0-9 in a 3 x 5 grid, a row per string, left to right.
-constexpr std::array<std::array<std::string_view, 5>, 10> kDigits{{
-    {"###", "#.#", "#.#", "#.#", "###"},
-    {".#.", "##.", ".#.", ".#.", "###"},
-    {"###", "..#", "###", "#..", "###"},
-    {"###", "..#", "###", "..#", "###"},
-    {"#.#", "#.#", "###", "..#", "..#"},
-    {"###", "#..", "###", "..#", "###"},
-    {"###", "#..", "###", "#.#", "###"},
-    {"###", "..#", "..#", "..#", "..#"},
-    {"###", "#.#", "###", "#.#", "###"},
-    {"###", "#.#", "###", "..#", "###"},
-}};
 
 RgbaImage PaintFace(const std::string& digits) {
   RgbaImage image(kSize_px, kSize_px, kWhite);
@@ -45,9 +32,9 @@ RgbaImage PaintFace(const std::string& digits) {
   const int left = (kSize_px - columns * scale) / 2;
   const int top = (kSize_px - 5 * scale) / 2;
   for (size_t d = 0; d < digits.size(); ++d) {
-    const auto& glyph = kDigits[static_cast<size_t>(digits[d] - '0')];
-    for (int row = 0; row < 5; ++row) {
-      for (int column = 0; column < 3; ++column) {
+    const auto& glyph = kDigitGlyphs[static_cast<size_t>(digits[d] - '0')];
+    for (int row = 0; row < kDigitRows; ++row) {
+      for (int column = 0; column < kDigitColumns; ++column) {
         if (glyph[static_cast<size_t>(row)][static_cast<size_t>(column)] != '#') continue;
         const int x0 = left + (static_cast<int>(d) * 4 + column) * scale;
         const int y0 = top + row * scale;

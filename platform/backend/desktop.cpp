@@ -247,6 +247,12 @@ void DesktopBackend::HandleEvent(const SDL_Event& event) {
       }
       break;
     }
+    case SDL_MOUSEWHEEL:
+      if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
+      input.FeedWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
+                          ? -static_cast<float>(event.wheel.y)
+                          : static_cast<float>(event.wheel.y));
+      break;
     case SDL_FINGERDOWN:
     case SDL_FINGERMOTION:
     case SDL_FINGERUP: {

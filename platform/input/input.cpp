@@ -51,6 +51,10 @@ void Input::FeedBack() {
   ++queued_back_;
 }
 
+void Input::FeedWheel(float notches) {
+  queued_wheel_ += notches;
+}
+
 void Input::SetScreenSize(Vec2 size_px) {
   screen_size_ = glm::max(size_px, Vec2(1.0f));
 }
@@ -99,6 +103,8 @@ void Input::BeginFrame() {
 
   back_pressed_ = queued_back_ > 0;
   queued_back_ = std::max(0, queued_back_ - 1);
+  wheel_delta_ = queued_wheel_;
+  queued_wheel_ = 0.0f;
 }
 
 bool Input::ApplyTouch(const TouchEvent& event) {

@@ -65,6 +65,8 @@ class Input {
   void FeedKey(Key key, bool down);
   // The platform back key (Escape on desktop, the back key on phones); one press per frame.
   void FeedBack();
+  // Mouse wheel notches, positive away from the user (SDL's sign); summed until the next frame.
+  void FeedWheel(float notches);
   // Takes effect at once (window resizes arrive between frames).
   void SetScreenSize(Vec2 size_px);
 
@@ -84,6 +86,8 @@ class Input {
   bool KeyPressed(Key key) const { return pressed_[Index(key)]; }
   bool KeyReleased(Key key) const { return released_[Index(key)]; }
   bool BackPressed() const { return back_pressed_; }
+  // The wheel's notches this frame, positive away from the user.
+  float WheelDelta() const { return wheel_delta_; }
 
   Vec2 ScreenSize() const { return screen_size_; }
 
@@ -104,12 +108,14 @@ class Input {
   std::vector<TouchEvent> queued_touches_;
   std::vector<std::pair<Key, bool>> queued_keys_;
   int queued_back_ = 0;
+  float queued_wheel_ = 0.0f;
 
   std::vector<Touch> touches_;
   KeyBits held_;
   KeyBits pressed_;
   KeyBits released_;
   bool back_pressed_ = false;
+  float wheel_delta_ = 0.0f;
   Vec2 screen_size_ = kDefaultScreenSize;
 };
 

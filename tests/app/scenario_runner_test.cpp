@@ -48,6 +48,22 @@ TEST_F(ScenarioRunnerTest, AFrameRunnerRunsEveryFrameAndAKeyIsHeldForItsTime) {
   EXPECT_FALSE(engine.GetInput().KeyHeld(sw::Key::kW));
 }
 
+TEST_F(ScenarioRunnerTest, ADragMovesOneTouchInAStraightLineOverItsTime) {
+  std::vector<std::pair<sw::TouchPhase, sw::Vec2>> seen;
+  runner.SetFrameRunner([&](float frame_s) {
+    engine.RunFrame(frame_s);
+    if (const sw::Touch* touch = engine.GetInput().Primary())
+      seen.emplace_back(touch->phase, touch->position);
+  });
+  ASSERT_TRUE(
+      Run(json::parse(R"([{"drag": {"from": [100, 50], "to": [500, 250]}, "seconds": 0.4}])")));
+  const std::vector<std::pair<sw::TouchPhase, sw::Vec2>> expected{
+      {sw::TouchPhase::kBegan, {100.0f, 50.0f}},  {sw::TouchPhase::kMoved, {200.0f, 100.0f}},
+      {sw::TouchPhase::kMoved, {300.0f, 150.0f}}, {sw::TouchPhase::kMoved, {400.0f, 200.0f}},
+      {sw::TouchPhase::kMoved, {500.0f, 250.0f}}, {sw::TouchPhase::kEnded, {500.0f, 250.0f}}};
+  EXPECT_EQ(seen, expected);
+}
+
 TEST_F(ScenarioRunnerTest, ScreenshotsAreTakenInAWindowAndSkippedWithout) {
   ASSERT_TRUE(Run(json::parse(R"([{"screenshot": "a.png"}])")));
   std::vector<std::string> taken;

@@ -71,6 +71,26 @@ TEST(Scenario, WithoutALevelTheGameStartsAtTheStartUpSplash) {
   EXPECT_EQ(splash["prefs"]["isFirstTime"], 1);
 }
 
+TEST(Scenario, TheLevelMapScrollsUnderADragAndOpensATappedLevel) {
+  const Played run = Play("level_map_drag.json");
+  ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+  const json map = Snapshot(run.report, "map");
+  EXPECT_EQ(Ui(map, "CoinsText")["text"], "1234");
+  EXPECT_EQ(Ui(map, "StarsCount")["text"], "2");
+  const float before = map["objects"]["DragAnchor"]["position"][0];
+  const float after = Snapshot(run.report, "dragged")["objects"]["DragAnchor"]["position"][0];
+  // 100 pixels at 2 x 0.0053 a pixel over 30 frames, then the last frame's step of 100/30
+  // pixels dying away by 0.9 a frame: nine steps more.
+  EXPECT_NEAR(after - before, 1.06f + 2.0f * 0.0053f * (100.0f / 30.0f) * 9.0f, 0.01f);
+  const json details = Snapshot(run.report, "details");
+  EXPECT_EQ(details["globals"]["iCurrentLevel"], 3);
+  EXPECT_EQ(Ui(details, "LevelNo")["text"], "Level  3");
+  EXPECT_TRUE(Ui(details, "Play")["visible"]);
+  const json closed = Snapshot(run.report, "closed");
+  EXPECT_FALSE(Ui(closed, "Play")["visible"]);
+  EXPECT_TRUE(Ui(closed, "Back")["visible"]);
+}
+
 TEST(Scenario, DrivingWithTheThrottlePassesTheSpeedLimits) {
   const Played run = Play("drive_past_limits.json");
   ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);

@@ -209,7 +209,8 @@ TEST_F(ShowroomTest, PlayLeadsStraightToTheLevelMapOnlyOnAnUnlockedTrain) {
   backend.RunFor(0.6);
   EXPECT_EQ(SceneName(), kLevelSelectionScene);
   EXPECT_EQ(GlobalVariables::i_CurrentTrainSelected, 2);
-  EXPECT_EQ(sounds, std::vector<std::string>{"OnButtonClick"});
+  // The showroom's one click, then the level map's music as it opens.
+  EXPECT_EQ(sounds, (std::vector<std::string>{"OnButtonClick", "PlayBG"}));
 }
 
 TEST_F(ShowroomTest, BackAndTheBackKeyReturnToTheMenuThroughTheLoadingScreen) {

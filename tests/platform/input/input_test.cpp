@@ -166,6 +166,16 @@ class TouchWatcher : public Behaviour<TouchWatcher> {
   std::vector<std::optional<TouchPhase>>* seen_;
 };
 
+TEST(InputWheel, NotchesOfAFrameAddUpAndLastOneFrame) {
+  Input input;
+  input.FeedWheel(1.0f);
+  input.FeedWheel(-3.0f);
+  input.BeginFrame();
+  EXPECT_FLOAT_EQ(input.WheelDelta(), -2.0f);
+  input.BeginFrame();
+  EXPECT_FLOAT_EQ(input.WheelDelta(), 0.0f);
+}
+
 TEST(InputEngine, FramesTurnFedEventsIntoState) {
   EngineFixture f;
   std::vector<std::optional<TouchPhase>> seen;
