@@ -28,7 +28,8 @@ struct Played {
   json report;
 };
 
-Played Play(const std::string& scenario, const std::vector<std::string>& level_files = {}) {
+Played Play(const std::string& scenario, const std::vector<std::string>& level_files = {},
+            const std::string& extra_arguments = "") {
   const std::filesystem::path report =
       std::filesystem::temp_directory_path() / ("steelway-" + scenario);
   std::filesystem::remove(report);
@@ -37,6 +38,7 @@ Played Play(const std::string& scenario, const std::vector<std::string>& level_f
   for (const std::string& file : level_files) {
     command += " --level-file " + (kHere / "levels" / file).string();
   }
+  if (!extra_arguments.empty()) command += " " + extra_arguments;
   const int status = std::system((command + " 2>/dev/null").c_str());
   std::ifstream in(report);
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, json::parse(in, nullptr, false)};
@@ -389,6 +391,47 @@ TEST(Scenario, ShowroomBuysWithTheKeyboardAndPlaysTheBoughtTrain) {
     if (text.find("LevelSelection") != std::string::npos) asked_for_map = true;
   }
   EXPECT_TRUE(asked_for_map);
+}
+
+// A player's first session: launched, the menu's intro, Play, the showroom, the level map, level 3
+// opened and played to the end, Next Level, and back on the map with level 4 open. A second
+// launch on the same saves shows the same map.
+TEST(Scenario, FromLaunchThroughAPlayedLevelBackToTheMapAndAgainAfterARestart) {
+  const std::filesystem::path data = std::filesystem::temp_directory_path() / "steelway-journey";
+  std::filesystem::remove_all(data);
+  const Played run = Play("front_end_journey.json", {}, "--data-dir " + data.string());
+  ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+
+  std::vector<std::string> scenes;
+  for (const json& event : run.report["events"]) {
+    if (event["type"] == "scene") scenes.push_back(event["name"]);
+  }
+  const std::vector<std::string> expected{
+      "StartUp",      "MenuScene",        "LoadingScene", "TrainSelection", "LevelSelection",
+      "LoadingScene", "DesertTheme2_New", "LoadingScene", "TrainSelection", "LevelSelection"};
+  EXPECT_EQ(scenes, expected);
+  const json menu = Snapshot(run.report, "menu");
+  EXPECT_NEAR(menu["time"].get<double>(), 1.0, 0.1);
+  EXPECT_EQ(Snapshot(run.report, "map")["prefs"]["UnloackedLevelsCount"], 3);
+  const json details = Snapshot(run.report, "details");
+  EXPECT_EQ(Ui(details, "LevelNo")["text"], "Level  3");
+  EXPECT_TRUE(Ui(details, "Play")["visible"].get<bool>());
+  EXPECT_EQ(Snapshot(run.report, "complete")["globals"]["mGameState"], "LevelComplete");
+
+  const json after = Snapshot(run.report, "map_after");
+  EXPECT_EQ(after["prefs"]["UnloackedLevelsCount"], 4);
+  EXPECT_EQ(after["prefs"]["StarsGainedInEachLevel3"], 3);
+  EXPECT_EQ(Ui(after, "StarsCount")["text"], "3");
+  const std::string coins = after["prefs"]["CoinsAvalaibleInGame"].dump();
+  EXPECT_EQ(Ui(after, "CoinsText")["text"], coins);
+
+  const Played again = Play("level_map_again.json", {}, "--data-dir " + data.string());
+  ASSERT_EQ(again.exit_code, kExitOk) << again.report.dump(2);
+  const json map = Snapshot(again.report, "map");
+  EXPECT_EQ(map["prefs"], after["prefs"]);
+  EXPECT_EQ(Ui(map, "StarsCount")["text"], "3");
+  EXPECT_EQ(Ui(map, "CoinsText")["text"], coins);
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace
