@@ -451,18 +451,23 @@ void GamePlayManager::OnNextLevelClick() {
   ++GlobalVariables::iCurrentLevel;
   if (GlobalVariables::iCurrentLevel > GlobalVariables::iTotalLevels)
     GlobalVariables::iCurrentLevel = 1;
-  LoadThroughLoadingScene(GetEngine(), kTrainSelectionScene);
+  LeaveLevel(kTrainSelectionScene);
 }
 
 void GamePlayManager::OnRetryClick() {
-  GetEngine().Time().SetTimeScale(1.0f);
-  LoadThroughLoadingScene(GetEngine(), LevelSelectionHandler::PlayingTheme);
+  LeaveLevel(LevelSelectionHandler::PlayingTheme);
 }
 
 void GamePlayManager::OnHomeClick() {
   GameConfigs::ShowAd(kAdLevelComplete);
+  LeaveLevel(kMenuScene);
+}
+
+void GamePlayManager::LeaveLevel(const std::string& target) {
   GetEngine().Time().SetTimeScale(1.0f);
-  LoadThroughLoadingScene(GetEngine(), kMenuScene);
+  // The run is over: a paused or ended state must not follow the player out of the level.
+  GlobalVariables::mGameState = eGAME_STATE::InitialDelay;
+  LoadThroughLoadingScene(GetEngine(), target);
 }
 
 void GamePlayManager::OnPlayOnClick() {

@@ -171,6 +171,9 @@ class GamePlayManager : public sw::Behaviour<GamePlayManager> {
   // An active object by name; a missing one writes one log line.
   sw::SceneObject* FindNamed(const char* name) const;
   void FindHudAndPopUps();
+  // Time running again, the state back to a level's start, and on to `target` through the
+  // loading screen.
+  void LeaveLevel(const std::string& target);
   void SpawnTrain();
   std::vector<sw::Ref<sw::SceneObject>>* CurrentStationSide();
   void PlayShowAnimations(sw::SceneObject* popup, bool forwards);

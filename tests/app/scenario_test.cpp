@@ -434,5 +434,27 @@ TEST(Scenario, FromLaunchThroughAPlayedLevelBackToTheMapAndAgainAfterARestart) {
   std::filesystem::remove_all(data);
 }
 
+// Retry from the pause pop-up and from the failure pop-up, then Home from the pause pop-up: each
+// leaves through the loading screen with time running and the run's state left behind.
+TEST(Scenario, RetryAndHomeFromThePopUpsLeaveTheGameInTheRightState) {
+  const Played run = Play("popup_exits.json");
+  ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+  EXPECT_EQ(Snapshot(run.report, "paused")["globals"]["mGameState"], "Pause");
+  for (const char* label : {"retry_loading", "retried", "home"}) {
+    SCOPED_TRACE(label);
+    const json snapshot = Snapshot(run.report, label);
+    EXPECT_EQ(snapshot["time_scale"], 1.0);
+    EXPECT_EQ(snapshot["globals"]["mGameState"], "InitialDelay");
+  }
+  EXPECT_EQ(Snapshot(run.report, "failed")["globals"]["mGameState"], "LevelFailed");
+  const json again = Snapshot(run.report, "driving_again");
+  EXPECT_EQ(again["scene"], "DesertTheme2_New");
+  EXPECT_EQ(again["globals"]["iCurrentLevel"], 3);
+  EXPECT_EQ(again["run"]["_iStationNo"], 0);
+  const json menu = Snapshot(run.report, "menu_ready");
+  EXPECT_EQ(menu["globals"]["mCurrentScene"], "Menu");
+  EXPECT_EQ(menu["globals"]["mMenuState"], "Menu");
+}
+
 }  // namespace
 }  // namespace app

@@ -211,10 +211,9 @@ TEST_F(GamePlayManagerTest, ExitsGoThroughTheLoadingScene) {
     EXPECT_EQ(GlobalVariables::sSceneToBeLoaded, c.target);
     EXPECT_EQ(GlobalVariables::iCurrentLevel, c.level_after);
     EXPECT_EQ(ads, c.ads);
-    if (std::string(c.button) != "NextLevel") {
-      EXPECT_FLOAT_EQ(engine.Time().TimeScale(), 1.0f);
-    }
-    engine.Time().SetTimeScale(1.0f);
+    // Leaving, time runs and the run's state is left behind, a pause above all.
+    EXPECT_FLOAT_EQ(engine.Time().TimeScale(), 1.0f);
+    EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::InitialDelay);
     backend.RunFrames(1);
     EXPECT_EQ(engine.ActiveScene().Name(), "LoadingScene");
   }
