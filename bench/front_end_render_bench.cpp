@@ -1,6 +1,6 @@
 // The front-end screens drawn at 1280x720, each as a player sees it once it has settled: the menu
-// after its intro, the level map, the loading screen (kept on screen with no target), the
-// start-up splash. Needs a window; run it under Xvfb with Mesa's software renderer on two threads:
+// after its intro, the level map, the loading screen (kept on screen with no target). Needs a
+// window; run it under Xvfb with Mesa's software renderer on two threads:
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/front_end_render_bench
 // Each benchmark draws kMeasuredFrames frames (update, draw, swap) and reports the median and
 // the worst frame.
@@ -91,10 +91,5 @@ void BM_LoadingScreenFrame(benchmark::State& state) {
   DrawScene(state, game::kLoadingScene, 3.0f);
 }
 BENCHMARK(BM_LoadingScreenFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
-
-void BM_StartUpFrame(benchmark::State& state) {
-  DrawScene(state, game::kStartUpScene, 0.2f);
-}
-BENCHMARK(BM_StartUpFrame)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 
 }  // namespace
