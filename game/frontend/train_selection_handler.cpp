@@ -9,6 +9,7 @@
 #include "game/frontend/scene_flow.h"
 #include "game/frontend/selection_train_script.h"
 #include "game/frontend/train_selection_camera.h"
+#include "game/services/achievements_handler.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
@@ -250,6 +251,8 @@ void TrainSelectionHandler::CheckAllTrainsUnlocked() {
   if (store.GetInt(GlobalVariables::sTotalTrainsUnlocked) == TrainCount() &&
       store.GetString(GlobalVariables::sTrainsUnlockedString) != all)
     store.SetString(GlobalVariables::sTrainsUnlockedString, all);
+  AchievementsHandler::Instance(GetEngine())
+      .CheckForAchievements(eACHIEVEMENTSTAG::Unlock_AllTrains);
 }
 
 void TrainSelectionHandler::ChnageState() {

@@ -3,6 +3,7 @@
 
 #include "game/frontend/level_selection_handler.h"
 #include "game/gameplay/game_play_manager.h"
+#include "game/services/achievements_handler.h"
 #include "platform/core/log.h"
 #include "tests/game/frontend/showroom_fixture.h"
 
@@ -107,12 +108,17 @@ TEST_F(ShowroomTest, BuyingTheLastLockedTrainUnlocksThemAll) {
   store().SetString(kUnlocks, "1111111110");
   store().SetInt(kCount, 8);
   store().SetInt(kCoins, 150000);
+  std::vector<eACHIEVEMENTSTAG> checks;
+  AchievementsHandler::OnCheck = [&](eACHIEVEMENTSTAG tag) { checks.push_back(tag); };
   Open(9);
+  EXPECT_EQ(checks, std::vector{eACHIEVEMENTSTAG::Unlock_AllTrains});  // as the screen opens
   Tap("Buy");
+  AchievementsHandler::OnCheck = nullptr;
   EXPECT_EQ(store().GetString(kUnlocks), "1111111111");
   EXPECT_EQ(store().GetInt(kCount), 10);
   EXPECT_EQ(store().GetInt(kCoins), 0);
   EXPECT_TRUE(On("Play"));
+  EXPECT_EQ(checks, std::vector(2, eACHIEVEMENTSTAG::Unlock_AllTrains));
 }
 
 TEST_F(ShowroomTest, SavedUnlocksAreReconciledAndRepairedWhenTheShowroomOpens) {
