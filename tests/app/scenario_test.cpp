@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <tuple>
@@ -410,6 +411,25 @@ TEST(Scenario, FromLaunchThroughAPlayedLevelBackToTheMapAndAgainAfterARestart) {
       "StartUp",      "MenuScene",        "LoadingScene", "TrainSelection", "LevelSelection",
       "LoadingScene", "DesertTheme2_New", "LoadingScene", "TrainSelection", "LevelSelection"};
   EXPECT_EQ(scenes, expected);
+  // Every scene starts its music; the front end's buttons click.
+  std::map<std::string, std::vector<std::string>> heard;  // scene -> clips, in order
+  std::string scene;
+  for (const json& event : run.report["events"]) {
+    if (event["type"] == "scene") scene = event["name"];
+    if (event["type"] == "sound" && event["name"] != "stop") heard[scene].push_back(event["clip"]);
+  }
+  for (const std::string& name : expected) {
+    SCOPED_TRACE(name);
+    ASSERT_FALSE(heard[name].empty());
+    EXPECT_EQ(heard[name].front(), "music_loop");
+  }
+  for (const char* name : {"MenuScene", "TrainSelection", "LevelSelection"}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(std::any_of(heard[name].begin(), heard[name].end(),
+                            [](const std::string& clip) { return clip.starts_with("click_"); }));
+  }
+  const std::vector<std::string>& level = heard["DesertTheme2_New"];
+  EXPECT_NE(std::find(level.begin(), level.end(), "jingle_success"), level.end());
   const json menu = Snapshot(run.report, "menu");
   EXPECT_NEAR(menu["time"].get<double>(), 1.0, 0.1);
   EXPECT_EQ(Snapshot(run.report, "map")["prefs"]["UnloackedLevelsCount"], 3);

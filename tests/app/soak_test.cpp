@@ -1,8 +1,8 @@
 // The soak: a player who taps, holds, swipes and presses keys at random through the whole game,
-// for half an hour of play per shipped level (less under the sanitizers), starting in that level
-// and going wherever the buttons lead (pop-ups, menu, showroom, level map, other levels). Progress
-// must stay sound all along: coins never below zero, a level's stars and the unlocked counts never
-// fall, and the star total is always the sum of the level keys.
+// for half an hour of play per shipped level (two minutes under the sanitizers), starting in that
+// level and going wherever the buttons lead (pop-ups, menu, showroom, level map, other levels).
+// Progress must stay sound all along: coins never below zero, a level's stars and the unlocked
+// counts never fall, and the star total is always the sum of the level keys.
 
 #include <gtest/gtest.h>
 
@@ -154,8 +154,9 @@ TEST_P(Soak, RandomPlayKeepsProgressSound) {
     if (HasFailure()) return;
     before = now;
   }
-  // The player got about: more than the level it started in.
-  EXPECT_GE(scenes.size(), 3u);
+  // In half an hour the player gets about: out of the level it started in, through the loading
+  // screen, into the front end.
+  if (kPlay_s >= 30.0 * 60.0) EXPECT_GE(scenes.size(), 3u);
 }
 
 std::vector<int> ShippedLevels() {
