@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_window.h"
 #include "content/game_scenes.h"
 #include "game/core/global_variables.h"
 #include "game/frontend/scene_flow.h"
@@ -25,21 +26,7 @@
 
 namespace {
 
-constexpr float kFrame_s = 1.0f / 60.0f;
-constexpr glm::ivec2 kWindow_px{1280, 720};
 constexpr int kMeasuredFrames = 120;
-
-sw::WindowOptions BenchWindow() {
-  sw::WindowOptions options;
-  options.title = "front_end_render_bench";
-  options.size_px = kWindow_px;
-  options.vsync = false;
-  options.resizable = false;
-  options.audio = false;
-  options.fixed_frame_s = kFrame_s;
-  options.font_path = STEELWAY_ASSETS_DIR "/fonts/DejaVuSans.ttf";
-  return options;
-}
 
 // Loads `scene`, lets it settle for `settle_s`, then times frames.
 void DrawScene(benchmark::State& state, const char* scene, float settle_s) {
@@ -47,7 +34,8 @@ void DrawScene(benchmark::State& state, const char* scene, float settle_s) {
   if (!std::getenv("DISPLAY")) return state.SkipWithError("no display: run under xvfb-run");
   sw::SetStderrLevel(sw::LogLevel::kError);
   sw::Engine engine;
-  std::unique_ptr<sw::DesktopBackend> backend = sw::DesktopBackend::Open(engine, BenchWindow());
+  std::unique_ptr<sw::DesktopBackend> backend =
+      sw::DesktopBackend::Open(engine, bench::BenchWindow("front_end_render_bench"));
   if (!backend) return state.SkipWithError("no window");
   sw::RegisterGameScenes(engine, STEELWAY_ASSETS_DIR, {});
   engine.Store().SetInt(game::GlobalVariables::sTotalUnlockedLevels, 8);
@@ -58,7 +46,7 @@ void DrawScene(benchmark::State& state, const char* scene, float settle_s) {
   for (auto _ : state) {
     state.PauseTiming();
     engine.LoadSceneNow(scene);
-    backend->RunFixedFrames(static_cast<int>(settle_s / kFrame_s));
+    backend->RunFixedFrames(static_cast<int>(settle_s / bench::kWindowFrame_s));
     state.ResumeTiming();
     for (int i = 0; i < kMeasuredFrames; ++i) {
       const auto start = std::chrono::steady_clock::now();

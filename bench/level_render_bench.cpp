@@ -24,6 +24,7 @@
 
 #include "app/autopilot.h"
 #include "app/game_setup.h"
+#include "bench/bench_window.h"
 #include "content/scenes/level_library.h"
 #include "game/core/global_variables.h"
 #include "platform/backend/desktop.h"
@@ -97,18 +98,6 @@ const HeaviestView& FindHeaviestView() {
   return heaviest;
 }
 
-sw::WindowOptions BenchWindow() {
-  sw::WindowOptions options;
-  options.title = "level_render_bench";
-  options.size_px = kWindow_px;
-  options.vsync = false;
-  options.resizable = false;
-  options.audio = false;
-  options.fixed_frame_s = kFrame_s;
-  options.font_path = STEELWAY_ASSETS_DIR "/fonts/DejaVuSans.ttf";
-  return options;
-}
-
 // CPU time of the calling thread: the game, the renderer's CPU side and Mesa's vertex work and
 // binning. The rasteriser threads' share is the process CPU time less this.
 double MainThreadCpu_ms() {
@@ -128,7 +117,7 @@ bool HaveDisplay(benchmark::State& state) {
 class WindowedLevel {
  public:
   bool Open(int level) {
-    backend_ = sw::DesktopBackend::Open(engine_, BenchWindow());
+    backend_ = sw::DesktopBackend::Open(engine_, bench::BenchWindow("level_render_bench"));
     if (!backend_ || !StartDriving(engine_, level)) return false;
     return true;
   }

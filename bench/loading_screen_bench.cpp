@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/game_setup.h"
+#include "bench/bench_window.h"
 #include "game/core/global_variables.h"
 #include "game/frontend/level_selection_handler.h"
 #include "game/frontend/loading_page.h"
@@ -154,18 +155,6 @@ void BM_LoadingFramesHeadless(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadingFramesHeadless)->Unit(benchmark::kMillisecond)->Iterations(5)->UseManualTime();
 
-sw::WindowOptions BenchWindow() {
-  sw::WindowOptions options;
-  options.title = "loading_screen_bench";
-  options.size_px = {1280, 720};
-  options.vsync = false;
-  options.resizable = false;
-  options.audio = false;
-  options.fixed_frame_s = kFrame_s;
-  options.font_path = STEELWAY_ASSETS_DIR "/fonts/DejaVuSans.ttf";
-  return options;
-}
-
 void BM_LoadingFramesInWindow(benchmark::State& state) {
   setenv("LP_NUM_THREADS", "2", 0);
   if (!std::getenv("DISPLAY")) return state.SkipWithError("no display: run under xvfb-run");
@@ -175,7 +164,8 @@ void BM_LoadingFramesInWindow(benchmark::State& state) {
     sw::MeshLibrary::Shared().Clear();
     sw::TextureLibrary::Shared().Clear();
     sw::Engine engine;
-    std::unique_ptr<sw::DesktopBackend> backend = sw::DesktopBackend::Open(engine, BenchWindow());
+    std::unique_ptr<sw::DesktopBackend> backend =
+        sw::DesktopBackend::Open(engine, bench::BenchWindow("loading_screen_bench"));
     if (!backend) return state.SkipWithError("no window");
     app::SetUpGame(engine, Options());
     // The game comes to the loading screen from the start-up splash (and the menu): its

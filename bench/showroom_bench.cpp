@@ -15,6 +15,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/bench_window.h"
 #include "content/game_scenes.h"
 #include "game/core/global_variables.h"
 #include "game/frontend/scene_flow.h"
@@ -27,8 +28,6 @@
 
 namespace {
 
-constexpr float kFrame_s = 1.0f / 60.0f;
-constexpr glm::ivec2 kWindow_px{1280, 720};
 constexpr int kSettleFrames = 4 * 60;
 
 void BM_BuildShowroom(benchmark::State& state) {
@@ -50,24 +49,13 @@ void BM_BuildShowroom(benchmark::State& state) {
 }
 BENCHMARK(BM_BuildShowroom)->Unit(benchmark::kMillisecond);
 
-sw::WindowOptions BenchWindow() {
-  sw::WindowOptions options;
-  options.title = "showroom_bench";
-  options.size_px = kWindow_px;
-  options.vsync = false;
-  options.resizable = false;
-  options.audio = false;
-  options.fixed_frame_s = kFrame_s;
-  options.font_path = STEELWAY_ASSETS_DIR "/fonts/DejaVuSans.ttf";
-  return options;
-}
-
 void BM_ShowroomFrame(benchmark::State& state) {
   setenv("LP_NUM_THREADS", "2", 0);
   if (!std::getenv("DISPLAY")) return state.SkipWithError("no display: run under xvfb-run");
   sw::SetStderrLevel(sw::LogLevel::kError);
   sw::Engine engine;
-  std::unique_ptr<sw::DesktopBackend> backend = sw::DesktopBackend::Open(engine, BenchWindow());
+  std::unique_ptr<sw::DesktopBackend> backend =
+      sw::DesktopBackend::Open(engine, bench::BenchWindow("showroom_bench"));
   if (!backend) return state.SkipWithError("no window");
   sw::RegisterGameScenes(engine, STEELWAY_ASSETS_DIR, {});
   int32_t& shown = game::GlobalVariables::i_CurrentTrainSelected;

@@ -7,12 +7,14 @@
 namespace {
 
 void BM_SynthLibrary(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(sw::SynthLibrary());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(sw::SynthLibrary());
 }
 BENCHMARK(BM_SynthLibrary)->Unit(benchmark::kMillisecond);
 
 void BM_SynthMusicLoop(benchmark::State& state) {
-  for (auto _ : state) benchmark::DoNotOptimize(sw::SynthMusicLoop());
+  for (auto _ : state)
+    benchmark::DoNotOptimize(sw::SynthMusicLoop());
 }
 BENCHMARK(BM_SynthMusicLoop)->Unit(benchmark::kMillisecond);
 

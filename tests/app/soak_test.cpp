@@ -60,8 +60,9 @@ void ExpectSound(const sw::SaveStore& store, const Progress& before, const Progr
     EXPECT_LE(stars, 3);
     sum += stars;
   }
-  if (store.HasKey(GlobalVariables::sTotalStarsGained))
+  if (store.HasKey(GlobalVariables::sTotalStarsGained)) {
     EXPECT_EQ(store.GetInt(GlobalVariables::sTotalStarsGained), sum);
+  }
   EXPECT_GE(now.unlocked_levels, before.unlocked_levels);
   EXPECT_GE(now.unlocked_trains, before.unlocked_trains);
 }
@@ -156,7 +157,9 @@ TEST_P(Soak, RandomPlayKeepsProgressSound) {
   }
   // In half an hour the player gets about: out of the level it started in, through the loading
   // screen, into the front end.
-  if (kPlay_s >= 30.0 * 60.0) EXPECT_GE(scenes.size(), 3u);
+  if (kPlay_s >= 30.0 * 60.0) {
+    EXPECT_GE(scenes.size(), 3u);
+  }
 }
 
 std::vector<int> ShippedLevels() {
