@@ -1,8 +1,8 @@
 // The real game, killed while it buys two trains in the showroom: whatever the moment, the saved
 // coins, unlock string and count hold all of each purchase or none of it (never coins spent
 // without the train, never a train without its coins), and nothing goes backwards. Most kills
-// are aimed at a purchase: the log growing past the length it had just before the purchase (as
-// an uninterrupted run shows), plus a few milliseconds. The rest fall at random moments.
+// are aimed at a purchase: the log growing past the length it had before the purchase (as an
+// uninterrupted run shows), plus a few milliseconds. The rest fall at random moments.
 
 #include <gtest/gtest.h>
 #include <sys/wait.h>
@@ -33,6 +33,9 @@ constexpr int kKillsAtAPurchase = 50;  // per shard, shared between the purchase
 constexpr int kKillsAtRandom = 25;
 // After a purchase's first bytes reach the log: the window its write falls in.
 constexpr int kPurchaseWindow_us = 4000;
+// One purchase's writes follow one another within a frame; the game's other writes in the
+// showroom come many frames apart, so a pause this long in the log's growth ends a burst.
+constexpr auto kQuiet = std::chrono::milliseconds(10);
 
 constexpr char kCoins[] = "CoinsAvalaibleInGame";
 constexpr char kUnlocks[] = "UnlockedTrainString";
@@ -76,17 +79,25 @@ class PurchaseCrashTest : public crash::CrashTest {
 
 TEST_P(PurchaseCrashTest, AKilledGameKeepsAllOfAPurchaseOrNone) {
   // Once, uninterrupted: the run makes both purchases, and shows how long it takes to and how
-  // long the log is just before each purchase's new unlock string reaches it.
+  // long the log was before each purchase began to reach it: before the burst of writes that
+  // brings its new unlock string, whatever the purchase writes first.
   const fs::path calibration = FreshDataDir(-1);
   const Clock::time_point started = Clock::now();
   const pid_t first = StartGame(calibration);
   crash::LogWatch calibration_log(calibration);
   std::vector<uintmax_t> log_before(kPurses.size(), 0);  // by purchase, from 1
   size_t seen = 0;
+  uintmax_t length = 0;
+  uintmax_t settled = 0;  // the length before the burst in progress
+  Clock::time_point last_growth = started;
   const auto all_seen = [&] {
-    const uintmax_t before = calibration_log.Size();
+    if (const uintmax_t now_length = calibration_log.Size(); now_length != length) {
+      if (Clock::now() - last_growth > kQuiet) settled = length;
+      length = now_length;
+      last_growth = Clock::now();
+    }
     if (seen < kPurchases && calibration_log.Holds(kPurses[seen + 1].unlocks))
-      log_before[++seen] = before;
+      log_before[++seen] = settled;
     return seen == kPurchases;
   };
   int status = 0;
