@@ -140,7 +140,11 @@ TEST_P(PurchaseCrashTest, AKilledGameKeepsAllOfAPurchaseOrNone) {
     const sw::SaveEntries left = Left(dir, kPurchaseKeys);
     const size_t bought = Bought(left);
     if (bought == kPurses.size()) {
-      ADD_FAILURE() << "neither all nor none of a purchase, or gone backwards: " << Describe(left);
+      std::string purses;
+      for (const Purse& purse : kPurses)
+        purses += "\n  " + Describe(Entries(purse));
+      ADD_FAILURE() << "neither all nor none of a purchase, or gone backwards: " << Describe(left)
+                    << "\n  expected one of, in the order bought:" << purses;
     } else {
       ++kept[bought];
       // The log had grown past its length before the purchase, so the purchase before was in.
