@@ -16,10 +16,10 @@ ctest --test-dir build/test --output-on-failure -j "$jobs"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSTEELWAY_SANITIZE=ON \
   -DSTEELWAY_BENCH=OFF -DSTEELWAY_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14
 cmake --build build/asan -j "$jobs"
-# The long drives of every shipped level, the kill loop and the window's smoke test ran above;
-# under the sanitizers, whose frames cost several times as much, the unit tests, the scenarios,
-# the soak (shorter there) and the fuzzers run.
+# The long drives of every shipped level and the window's smoke test ran above; under the
+# sanitizers, whose frames cost several times as much, the unit tests, the scenarios, the soak
+# (shorter there) and the fuzzers run.
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   ctest --test-dir build/asan --output-on-failure -j "$jobs" \
-  -E '^(ShippedLevels/(LevelDriveTest|AutopilotLevel)\.|Shards/ProgressCrashTest\.|level_render_smoke_test$)'
+  -E '^(ShippedLevels/(LevelDriveTest|AutopilotLevel)\.|level_render_smoke_test$)'
 
