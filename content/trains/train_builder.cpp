@@ -150,7 +150,7 @@ class TrainBuilder {
         SceneObject& wheel = AddPoint(scene_, ("Wheel" + number).c_str(), bogie, at);
         Body& wheel_body = wheel.AddComponent<Body>(model_.wheel_mass_kg);
         wheel_body.SetWheelRadius(r);
-        wheel.AddComponent<game::TrainWheelsScript>();
+        wheel.AddComponent<game::TrainWheelsScript>().f_DragSpeed = model_.brake_bite_per_s;
         car.wheels.push_back(&wheel_body);
 
         SceneObject& wheel_set = AddPoint(scene_, ("WheelSet" + number).c_str(), bogie, at);

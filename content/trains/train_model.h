@@ -37,6 +37,9 @@ struct TrainModel {
   float engine_mass_kg = 40000.0f;
   float car_mass_kg = 25000.0f;
   float wheel_mass_kg = 4000.0f;  // each of the four wheel bodies under every car
+  // TrainWheelsScript::f_DragSpeed on every wheel: how fast the brake bites, per second. The
+  // braking drag it eases towards is the same on every train; a quicker bite is a shorter stop.
+  float brake_bite_per_s = 0.5f;
   // TrainMovementScript::_fDoorOpenXVal and _fDoorOpenZVal: door travel outwards and along the
   // car, m.
   float door_open_x_m = 0.08f;

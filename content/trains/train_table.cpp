@@ -34,6 +34,7 @@ constexpr Range kWheelRadius_m{0.2, 1.5};
 constexpr Range kCars{2.0, 12.0};
 constexpr Range kLength_m{6.0, 30.0};
 constexpr Range kMass_kg{100.0, 500000.0};
+constexpr Range kBrakeBite_per_s{0.1, 10.0};
 constexpr Range kDoorOut_m{0.0, 0.5};
 constexpr Range kDoorAlong_m{0.0, 1.5};
 
@@ -51,6 +52,7 @@ const std::set<std::string, std::less<>> kTrainKeys{"name",
                                                     "engine_mass_kg",
                                                     "car_mass_kg",
                                                     "wheel_mass_kg",
+                                                    "f_DragSpeed",
                                                     "_fDoorOpenXVal",
                                                     "_fDoorOpenZVal"};
 const std::set<std::string, std::less<>> kColorKeys{"body", "trim", "roof"};
@@ -210,6 +212,7 @@ std::optional<TrainModel> ReadTrain(Reader& reader, const json& value, const std
   take(reader.Real(value, at, "engine_mass_kg", kMass_kg), model.engine_mass_kg);
   take(reader.Real(value, at, "car_mass_kg", kMass_kg), model.car_mass_kg);
   take(reader.Real(value, at, "wheel_mass_kg", kMass_kg), model.wheel_mass_kg);
+  take(reader.Real(value, at, "f_DragSpeed", kBrakeBite_per_s), model.brake_bite_per_s);
   take(reader.Real(value, at, "_fDoorOpenXVal", kDoorOut_m), model.door_open_x_m);
   take(reader.Real(value, at, "_fDoorOpenZVal", kDoorAlong_m), model.door_open_z_m);
   if (!ok) return std::nullopt;

@@ -7,8 +7,10 @@
 // "electric" or "solar"), "colors" {"body", "trim", "roof"} as "#rrggbb",
 // "_iConstantForMoveVelocity" (integer, N m), "_fMaxSpeedOfTrain" (speed read-out units),
 // "wheel_radius_m", "cars" (the engine included, at least 2), "engine_length_m",
-// "car_length_m", "engine_mass_kg", "car_mass_kg", "wheel_mass_kg", "_fDoorOpenXVal" and
-// "_fDoorOpenZVal" (m). Unknown keys are errors, so a misspelt field cannot pass unseen. The
+// "car_length_m", "engine_mass_kg", "car_mass_kg", "wheel_mass_kg", "f_DragSpeed" (the brake's
+// bite, per second, from 0.1 to 10: how fast the wheels' drag eases towards the braking drag
+// while the brake is held; the dearer trains bite faster, so they stop shorter), "_fDoorOpenXVal"
+// and "_fDoorOpenZVal" (m). Unknown keys are errors, so a misspelt field cannot pass unseen. The
 // wheels must be able to reach the top speed: the wheel script caps their spin at 50 rad/s.
 // Never throws: each fault comes back as a line naming the file, the JSON pointer of the place
 // and the fault, e.g. "trains.json: /trains/3/wheel_radius_m: expected a number from 0.2 to 1.5".

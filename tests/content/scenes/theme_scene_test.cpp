@@ -28,6 +28,7 @@
 #include "game/train/track_change_handler.h"
 #include "game/train/train_movement_script.h"
 #include "game/train/train_signal_controller.h"
+#include "game/train/train_wheels_script.h"
 #include "game/train/trigger_properties_for_train.h"
 #include "game/train/trigger_texture_changes.h"
 #include "platform/anim/animator.h"
@@ -544,6 +545,23 @@ TEST_F(ThemeScenes, TheSoundControllerPlaysTheChosenTrainsEngine) {
     EXPECT_EQ(scene.FindAll("SoundController").size(), 1u);
     ASSERT_TRUE(game::SoundController::Instance);
     EXPECT_EQ(game::SoundController::Instance->TrainSlow->Name(), slow_loop);
+  }
+}
+
+// The chosen train brakes with its own bite on every wheel: the dearest bites fastest.
+TEST_F(ThemeScenes, TheChosenTrainsWheelsBiteAsItsModelSays) {
+  ASSERT_GT(ShippedTrains()[9].brake_bite_per_s, ShippedTrains()[0].brake_bite_per_s);
+  for (const int train : {0, 9}) {
+    SCOPED_TRACE(train);
+    game::GlobalVariables::i_CurrentTrainSelected = train;
+    LoadLevel(2);
+    backend.RunFor(0.2);
+    const auto* movement = game::TrainMovementScript::Instance.Get();
+    ASSERT_NE(movement, nullptr);
+    const auto wheels = movement->Object().GetComponentsInChildren<game::TrainWheelsScript>(true);
+    ASSERT_FALSE(wheels.empty());
+    for (const game::TrainWheelsScript* wheel : wheels)
+      EXPECT_EQ(wheel->f_DragSpeed, ShippedTrains()[train].brake_bite_per_s);
   }
 }
 

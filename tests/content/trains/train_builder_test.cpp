@@ -58,7 +58,9 @@ TEST(TrainModel, EveryModelBuildsTheTreeTheTrainComponentsExpect) {
       for (size_t w = 0; w < 4; ++w) {
         const SceneObject& wheel = *turner._WheelColliders[w];
         EXPECT_GT(wheel.GetComponent<Body>()->WheelRadius(), 0.0f);
-        EXPECT_NE(wheel.GetComponent<game::TrainWheelsScript>(), nullptr);
+        const auto* brake = wheel.GetComponent<game::TrainWheelsScript>();
+        ASSERT_NE(brake, nullptr);
+        EXPECT_EQ(brake->f_DragSpeed, model.brake_bite_per_s);
         EXPECT_EQ(wheel.Parent()->Parent(), &car);
         EXPECT_EQ(turner._Wheels[w]->Parent(), wheel.Parent());
         EXPECT_EQ(turner._Wheels[w]->GetComponentsInChildren<MeshRenderer>(true).size(), 2u);

@@ -1,9 +1,8 @@
 // The ten trains' handling, each driven alone on level track as the HUD drives it: full
 // throttle from standing to the top speed, then from a steady 40 the brake held to rest. A
-// dearer train must be worth its price: faster, and as quick or quicker to 40. The braking
-// distance is measured too but not ordered: the brake acts on the wheels alone, so the heavier
-// dear trains stop longer (docs/trains.md). The figures go to the test's XML output and to
-// stdout for that table.
+// dearer train must be worth its price: faster, as quick or quicker to 40, and stopping in as
+// short a distance or shorter. The figures go to the test's XML output and to stdout for the
+// table in docs/trains.md.
 
 #include <gtest/gtest.h>
 
@@ -21,13 +20,22 @@ namespace {
 
 constexpr float kRunUp_s = 45.0f;
 constexpr float kBrakeFrom = 40.0f;
+constexpr float kHold_s = 2.0f;
 constexpr float kBrakeWithin_s = 20.0f;
 
 struct Handling {
   float top_speed = 0.0f;
   float seconds_to_40 = -1.0f;
+  float braked_from = 0.0f;
   float braking_m = -1.0f;
 };
+
+// Runs frames while `keep_on` holds, for at most `limit_s`.
+template <typename Condition>
+void RunWhile(TrainFixture& f, float limit_s, Condition keep_on) {
+  for (float t = 0.0f; t < limit_s && keep_on(); t += f.backend.FrameLength())
+    f.backend.RunFrames(1);
+}
 
 float EngineAt_m(TrainFixture& f) {
   return f.train->GetComponent<RailConsist>()->Car(0)->Object().Position().z;
@@ -43,22 +51,27 @@ Handling Measure(const TrainModel& model) {
     if (h.seconds_to_40 < 0.0f && f.movement->m_fTrainSpeed >= kBrakeFrom)
       h.seconds_to_40 = t + f.backend.FrameLength();
   }
-  // Down to 40 on the throttle, then the brake from there.
+  // Down to 40: coasting would take minutes, so brake to it, then let go and hold it a while
+  // on the throttle, so that every train is braked from the same steady 40 with cold brakes.
   f.manager->f_DiffInSpeed = kBrakeFrom / model.max_speed;
-  for (float t = 0.0f; t < kRunUp_s && f.movement->m_fTrainSpeed > kBrakeFrom;
-       t += f.backend.FrameLength())
-    f.backend.RunFrames(1);
+  f.manager->mb_IsBreak = true;
+  RunWhile(f, kRunUp_s, [&] { return f.movement->m_fTrainSpeed > kBrakeFrom; });
+  f.manager->mb_IsBreak = false;
+  float held_s = 0.0f;
+  RunWhile(f, kRunUp_s, [&] {
+    held_s = f.movement->m_fTrainSpeed == kBrakeFrom ? held_s + f.backend.FrameLength() : 0.0f;
+    return held_s < kHold_s;
+  });
+  h.braked_from = f.movement->m_fTrainSpeed;
   const float from_m = EngineAt_m(f);
   f.manager->f_DiffInSpeed = -1.0f;
   f.manager->mb_IsBreak = true;
-  for (float t = 0.0f; t < kBrakeWithin_s && !game::TrainMovementScript::InfreezeState;
-       t += f.backend.FrameLength())
-    f.backend.RunFrames(1);
+  RunWhile(f, kBrakeWithin_s, [] { return !game::TrainMovementScript::InfreezeState; });
   if (game::TrainMovementScript::InfreezeState) h.braking_m = EngineAt_m(f) - from_m;
   return h;
 }
 
-TEST(TrainHandling, DearerTrainsRunFasterAndPullHarder) {
+TEST(TrainHandling, DearerTrainsRunFasterPullHarderAndStopShorter) {
   ASSERT_EQ(ShippedTrains().size(), kTrainCount);
   std::vector<Handling> all;
   for (size_t i = 0; i < kTrainCount; ++i) {
@@ -72,6 +85,7 @@ TEST(TrainHandling, DearerTrainsRunFasterAndPullHarder) {
     RecordProperty("train" + n + "_seconds_to_40", std::to_string(h.seconds_to_40));
     RecordProperty("train" + n + "_braking_m", std::to_string(h.braking_m));
     EXPECT_GT(h.seconds_to_40, 0.0f) << model.name << " never reaches 40";
+    EXPECT_EQ(h.braked_from, kBrakeFrom) << model.name << " is not held at 40";
     EXPECT_GT(h.braking_m, 0.0f) << model.name << " does not come to rest";
     all.push_back(h);
   }
@@ -79,6 +93,7 @@ TEST(TrainHandling, DearerTrainsRunFasterAndPullHarder) {
     SCOPED_TRACE(ShippedTrains()[i].name);
     EXPECT_GT(all[i].top_speed, all[i - 1].top_speed);
     EXPECT_LE(all[i].seconds_to_40, all[i - 1].seconds_to_40);
+    EXPECT_LE(all[i].braking_m, all[i - 1].braking_m);
   }
 }
 

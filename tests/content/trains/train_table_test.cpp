@@ -70,6 +70,8 @@ TEST(TrainTable, EachFaultIsReportedWithTheFileAndTheField) {
       {"/trains/1/kind", "diesel", "trains.json: /trains/1/kind: expected \"steam\""},
       {"/trains/1/colors/roof", "red",
        "trains.json: /trains/1/colors/roof: expected a colour \"#rrggbb\", got \"red\""},
+      {"/trains/6/f_DragSpeed", 0,
+       "trains.json: /trains/6/f_DragSpeed: expected a number from 0.1 to 10"},
       {"/trains/5/top_speed", 90, "trains.json: /trains/5/top_speed: unknown field"},
       {"/trains/9/name", "Lanceman Scot",
        "trains.json: /trains/9/name: \"Lanceman Scot\" names an earlier train too"},
