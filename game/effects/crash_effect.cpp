@@ -36,13 +36,14 @@ sw::Vec3 Around(int i, int n, float up) {
 
 void CrashEffect::OnStart() {
   for (int i = 0; i < sparkCount; ++i) {
-    sparks_.push_back(Make("Spark", sparkMesh, {.color = kSparkColor, .texture = {}, .emissive = kSparkGlow},
+    sparks_.push_back(Make("Spark", sparkMesh,
+                           {.color = kSparkColor, .texture = {}, .emissive = kSparkGlow},
                            kSparkSpeed_mps * Around(i, sparkCount, 1.2f), 0.0f));
   }
   for (int i = 0; i < puffCount; ++i) {
     const float phase = static_cast<float>(i) / static_cast<float>(puffCount);
-    puffs_.push_back(
-        Make("Smoke", puffMesh, {.color = kSmokeColor, .texture = {}}, 0.8f * Around(i, puffCount, 0.0f), phase));
+    puffs_.push_back(Make("Smoke", puffMesh, {.color = kSmokeColor, .texture = {}},
+                          0.8f * Around(i, puffCount, 0.0f), phase));
   }
   OnUpdate();
 }
@@ -56,8 +57,10 @@ CrashEffect::Piece CrashEffect::Make(const char* name, const std::string& mesh,
 
 void CrashEffect::OnUpdate() {
   age_s_ += Time().DeltaTime();
-  for (Piece& spark : sparks_) MoveSpark(spark);
-  for (Piece& puff : puffs_) MovePuff(puff);
+  for (Piece& spark : sparks_)
+    MoveSpark(spark);
+  for (Piece& puff : puffs_)
+    MovePuff(puff);
 }
 
 void CrashEffect::MoveSpark(Piece& spark) const {

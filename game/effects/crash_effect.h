@@ -35,8 +35,8 @@ class CrashEffect : public sw::Behaviour<CrashEffect> {
     float phase = 0.0f;       // puffs: where in its cycle the puff starts
   };
 
-  Piece Make(const char* name, const std::string& mesh, sw::Material material,
-             sw::Vec3 velocity, float phase);
+  Piece Make(const char* name, const std::string& mesh, sw::Material material, sw::Vec3 velocity,
+             float phase);
   void MoveSpark(Piece& spark) const;
   void MovePuff(Piece& puff) const;
 

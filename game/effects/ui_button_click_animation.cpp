@@ -27,9 +27,11 @@ void UIButtonClickAnimation::OnPointerDown(const sw::PointerEvent& /*event*/) {
 
 void UIButtonClickAnimation::OnPointerUp(const sw::PointerEvent& /*event*/) {
   const std::string& name = Object().Name();
-  mv_ButtonScale = name == kHalt ? mv_ButtonScaleHAlt : name == kHorn ? mv_ButtonScaleHorn : MainVal;
-  release_ = GetEngine().Tweens().ScaleTo(Object(), mv_ButtonScale,
-                               {.duration_s = kRelease_s, .ease = sw::EaseType::kOutBack});
+  mv_ButtonScale = name == kHalt   ? mv_ButtonScaleHAlt
+                   : name == kHorn ? mv_ButtonScaleHorn
+                                   : MainVal;
+  release_ = GetEngine().Tweens().ScaleTo(
+      Object(), mv_ButtonScale, {.duration_s = kRelease_s, .ease = sw::EaseType::kOutBack});
 }
 
 }  // namespace game
