@@ -1,0 +1,161 @@
+// The small button and scenery effects over real frames: breathing, press feedback, blinking,
+// sprite frames and a ping-pong swing.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "content/hud/ui_elements.h"
+#include "game/effects/button_scale_anim.h"
+#include "game/effects/glowing_a.h"
+#include "game/effects/ping_pong_move.h"
+#include "game/effects/type1_script.h"
+#include "platform/input/input.h"
+#include "platform/ui/button.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+#include "platform/ui/rect_transform.h"
+#include "tests/platform/core/fixture.h"
+
+namespace game {
+namespace {
+
+using sw::Vec3;
+using sw::Vec4;
+
+constexpr float kFrame_s = 1.0f / 60.0f;
+
+struct UiFixture : sw::test::EngineFixture {
+  UiFixture() {
+    engine.RegisterScene("Ui", [](sw::Scene& scene) { sw::AddCanvas(scene, "Canvas", 0); });
+    engine.LoadSceneNow("Ui");
+    backend.RunFrames(1);
+  }
+  sw::SceneObject& Canvas() { return *engine.Find("Canvas"); }
+  sw::Image& AddPicture(const std::string& name) {
+    return sw::AddImage(scene(), name, Canvas(), sw::PinnedAt({0.5f, 0.5f}, {}, {100.0f, 100.0f}),
+                        "circle");
+  }
+  void Touch(const std::string& name, sw::TouchPhase phase) {
+    const sw::Vec2 at = engine.Find(name)->GetComponent<sw::RectTransform>()->ScreenRect().Center();
+    engine.GetInput().FeedTouch(1, phase, at);
+    backend.RunFrames(1);
+  }
+};
+
+TEST(ButtonScaleAnim, SwingsBetweenOneAndAHigherScaleInFifthOfASecondHalves) {
+  UiFixture f;
+  sw::Image& picture = f.AddPicture("Pulse");
+  picture.Object().AddComponent<ButtonScaleAnim>();
+  f.backend.RunFrames(1);  // starts
+  float low = 2.0f;
+  float high = 0.0f;
+  for (int frame = 1; frame <= 60; ++frame) {
+    f.backend.RunFrames(1);
+    const float x = picture.Object().LocalScale().x;
+    low = std::min(low, x);
+    high = std::max(high, x);
+    // Linear both ways: a triangle wave of period 0.4 s.
+    const float t = std::fmod(static_cast<float>(frame) * kFrame_s, 0.4f);
+    const float expected = 1.0f + 0.1f * (t < 0.2f ? t / 0.2f : (0.4f - t) / 0.2f);
+    EXPECT_NEAR(x, expected, 0.012f) << "frame " << frame;
+  }
+  EXPECT_NEAR(low, 1.0f, 0.01f);
+  EXPECT_NEAR(high, 1.1f, 0.01f);
+}
+
+TEST(UIButtonClickAnimation, APressShrinksAndAReleaseSettlesOnTheButtonsRestScale) {
+  struct Case {
+    const char* name;
+    float settled;
+  };
+  for (const Case& c : {Case{"Horn", 1.5f}, Case{"Halt", 1.2f}, Case{"Pause", 1.0f}}) {
+    UiFixture f;
+    sw::AddButton(f.scene(), c.name, f.Canvas(), sw::PinnedAt({0.5f, 0.5f}, {}, {150.0f, 150.0f}),
+                  "circle");
+    f.backend.RunFrames(1);
+    sw::SceneObject& button = *f.engine.Find(c.name);
+
+    f.Touch(c.name, sw::TouchPhase::kBegan);
+    EXPECT_NEAR(button.LocalScale().x, 0.8f, 1e-4f) << c.name;
+    f.Touch(c.name, sw::TouchPhase::kEnded);
+    f.backend.RunFor(0.4);
+    EXPECT_NEAR(button.LocalScale().x, c.settled, 1e-4f) << c.name;
+    EXPECT_NEAR(button.LocalScale().y, c.settled, 1e-4f) << c.name;
+
+    // Later presses give way from the new rest scale.
+    f.Touch(c.name, sw::TouchPhase::kBegan);
+    EXPECT_NEAR(button.LocalScale().x, c.settled - 0.2f, 1e-4f) << c.name;
+    f.Touch(c.name, sw::TouchPhase::kEnded);
+    f.backend.RunFor(0.4);
+    EXPECT_NEAR(button.LocalScale().x, c.settled, 1e-4f) << c.name;
+  }
+}
+
+TEST(UIButtonClickAnimation, AQuickSecondPressIsNotUndoneByTheFirstRelease) {
+  UiFixture f;
+  sw::AddButton(f.scene(), "Brake", f.Canvas(), sw::PinnedAt({0.5f, 0.5f}, {}, {150.0f, 150.0f}),
+                "circle");
+  f.backend.RunFrames(1);
+  f.Touch("Brake", sw::TouchPhase::kBegan);
+  f.Touch("Brake", sw::TouchPhase::kEnded);
+  f.Touch("Brake", sw::TouchPhase::kBegan);
+  f.backend.RunFor(0.4);
+  EXPECT_NEAR(f.engine.Find("Brake")->LocalScale().x, 0.8f, 1e-4f) << "held down";
+}
+
+TEST(glowingA, ShowsTheSecondColourAtHalfASecondAndTheFirstAtOne) {
+  UiFixture f;
+  sw::Image& picture = f.AddPicture("Glow");
+  const Vec4 before{0.1f, 0.1f, 0.1f, 1.0f};
+  picture.SetColor(before);
+  auto& glow = picture.Object().AddComponent<glowingA>();
+  glow._color1 = {0.0f, 1.0f, 0.0f, 1.0f};
+  glow._color2 = {1.0f, 1.0f, 0.0f, 1.0f};
+  f.backend.RunFor(0.45);
+  EXPECT_EQ(picture.Color(), before);
+  f.backend.RunFor(0.1);
+  EXPECT_EQ(picture.Color(), glow._color2);
+  f.backend.RunFor(0.5);
+  EXPECT_EQ(picture.Color(), glow._color1);
+  f.backend.RunFor(0.5);
+  EXPECT_EQ(picture.Color(), glow._color2);
+}
+
+TEST(type1Script, ShowsItsSpritesFromTheSecondRoundAgain) {
+  UiFixture f;
+  sw::Image& card = f.AddPicture("Card");
+  auto& frames = card.Object().AddComponent<type1Script>();
+  frames.type1SpirteList = {"s0", "s1", "s2", "s3"};
+  std::vector<std::string> shown;
+  for (int frame = 0; frame < 7 * 60; ++frame) {
+    f.backend.RunFrames(1);
+    if (card.Sprite() != "circle" && (shown.empty() || shown.back() != card.Sprite()))
+      shown.push_back(card.Sprite());
+  }
+  EXPECT_EQ(shown, (std::vector<std::string>{"s1", "s2", "s3", "s0", "s1"}));
+}
+
+TEST(pingPongMove, AHalfFactorKeepsToTheMiddleHalfOfTheSpan) {
+  sw::test::EngineFixture f;
+  sw::SceneObject& boat = f.Make("Boat");
+  boat.SetPosition({10.0f, 0.0f, 0.0f});
+  auto& swing = boat.AddComponent<pingPongMove>();
+  swing.startPos = {-4.0f, 0.0f, 0.0f};
+  swing.endPos = {4.0f, 0.0f, 0.0f};
+  swing.factor = 0.5f;
+  float low = 100.0f;
+  float high = -100.0f;
+  for (int frame = 0; frame < 5 * 60; ++frame) {
+    f.backend.RunFrames(1);
+    low = std::min(low, boat.Position().x);
+    high = std::max(high, boat.Position().x);
+  }
+  EXPECT_NEAR(low, 8.0f, 0.05f);
+  EXPECT_NEAR(high, 12.0f, 0.05f);
+}
+
+}  // namespace
+}  // namespace game
