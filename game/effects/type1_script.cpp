@@ -1,10 +1,10 @@
 #include "game/effects/type1_script.h"
 
-#include "platform/core/log.h"
+#include "game/effects/sprite_frames.h"
+
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween_system.h"
-#include "platform/ui/image.h"
 
 namespace game {
 namespace {
@@ -29,15 +29,8 @@ void type1Script::OnStart() {
 }
 
 void type1Script::changeTexture() {
-  sw::Image* picture = Object().GetComponent<sw::Image>();
-  if (!picture || textureCount < 0 || textureCount >= static_cast<int>(type1SpirteList.size())) {
-    sw::LogWarning("type1Script on \"" + Object().Name() + "\": no picture or sprite " +
-                   std::to_string(textureCount));
-    return;
-  }
-  picture->SetSprite(type1SpirteList[static_cast<size_t>(textureCount)]);
-  textureCount = textureCount >= kLastFrame ? 0 : textureCount + 1;
-  CallLater("changeTexture", kFrame_s);
+  if (ShowNextFrame(*this, type1SpirteList, textureCount, kLastFrame))
+    CallLater("changeTexture", kFrame_s);
 }
 
 void type1Script::arrowInitialPos() {
