@@ -237,5 +237,19 @@ TEST(GameplayHud, EveryButtonGivesWayAndTheHornStaysLargeOnceUsed) {
   EXPECT_NEAR(horn.LocalScale().x, 1.5f, 1e-4f);
 }
 
+TEST(GameplayHud, TheCompletionCardsWayOnGlowsAndItsRewardCoinFlips) {
+  HudFixture f;
+  f.engine.Find("LevelComplete")->GetComponent<Canvas>()->SetEnabled(true);
+  const Image& next = *f.engine.Find("NextLevel")->GetComponent<Image>();
+  const SceneObject& coin = *f.engine.Find("LC_Coin");
+  f.backend.RunFrames(1);
+  const Vec4 rest = next.Color();
+  f.backend.RunFor(0.55);
+  EXPECT_NE(next.Color(), rest);
+  EXPECT_NEAR(coin.LocalScale().y, 0.0f, 1e-4f) << "edge on";
+  f.backend.RunFor(0.6);
+  EXPECT_NEAR(coin.LocalScale().y, 1.0f, 1e-4f) << "face on";
+}
+
 }  // namespace
 }  // namespace sw::test
