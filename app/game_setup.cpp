@@ -7,6 +7,7 @@
 #include "app/keyboard_driver.h"
 #include "app/save_store_opening.h"
 #include "content/game_scenes.h"
+#include "content/hud/fps_overlay.h"
 #include "content/scenes/level_library.h"
 #include "game/core/global_variables.h"
 #include "game/frontend/level_selection_handler.h"
@@ -48,6 +49,7 @@ int32_t Int32Of(const json& value, const std::string& name) {
 std::shared_ptr<const sw::LevelLibrary> SetUpGame(sw::Engine& engine, const GameOptions& options) {
   if (options.data_dir) engine.SetStore(OpenSaveStore(*options.data_dir, engine.Platform()));
   auto levels = sw::RegisterGameScenes(engine, options.assets_dir, options.level_files);
+  sw::AddFpsOverlay(engine, options.show_fps);
   // Playing the shipped level in place of the one asked for would pass for a run of it.
   if (!levels->RefusedOverrides().empty()) {
     std::string refusals;

@@ -20,12 +20,13 @@ struct GameOptions {
   std::filesystem::path assets_dir;
   std::optional<std::filesystem::path> data_dir;  // none: a fresh store in memory
   std::vector<std::filesystem::path> level_files;
+  bool show_fps = false;  // the frame-rate overlay starts shown
 };
 
-// Opens the store and registers every scene; returns the levels the scenes are built from.
-// A store that cannot be opened where it was asked to live is replaced as save_store_opening.h
-// describes; it never stops the game. Throws std::invalid_argument naming the first fault of each
-// level file given that does not load.
+// Opens the store, registers every scene and adds the frame-rate overlay; returns the levels the
+// scenes are built from. A store that cannot be opened where it was asked to live is replaced as
+// save_store_opening.h describes; it never stops the game. Throws std::invalid_argument naming the
+// first fault of each level file given that does not load.
 std::shared_ptr<const sw::LevelLibrary> SetUpGame(sw::Engine& engine, const GameOptions& options);
 
 // The built-in driver, on a persistent object of its own, switched off.

@@ -26,6 +26,7 @@ struct RunArguments {
   int level = 0;  // 0: no --level, the game starts at the start-up scene
   int train = 0;
   bool autopilot = false;  // drive from the start
+  bool show_fps = false;
   // The screen the UI lays out for when headless (a window has its own).
   sw::Vec2 screen_size_px = sw::Input::kDefaultScreenSize;
 };

@@ -99,6 +99,7 @@ int main(int argc, char** argv) {
   cli.add_option("--train", args.train, "Train index for --level")
       ->check(RangeOf(0, app::kLastTrainIndex, true));
   cli.add_flag("--autopilot", args.autopilot, "Let the built-in driver play the level");
+  cli.add_flag("--fps", args.show_fps, "Show the frame rate (F3 shows or hides it)");
   app::WindowArguments window;
   std::string size = "1280x720";
   cli.add_option("--size", size, "Window size (headless: screen size), WxH")

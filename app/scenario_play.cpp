@@ -35,6 +35,7 @@ GameOptions OptionsFrom(const RunArguments& args) {
   GameOptions options;
   options.assets_dir = args.assets_dir;
   if (!args.data_dir.empty()) options.data_dir = args.data_dir;
+  options.show_fps = args.show_fps;
   for (const std::string& file : args.level_files)
     options.level_files.emplace_back(file);
   return options;

@@ -8,6 +8,8 @@
 #include "content/hud/panel_motion.h"
 #include "content/hud/ui_elements.h"
 #include "game/effects/button_anims.h"
+#include "game/effects/button_scale_anim.h"
+#include "game/effects/glowing_a.h"
 #include "game/effects/move_ui_base.h"
 #include "game/frontend/click_event_manager.h"
 #include "game/frontend/gui_click_event.h"
@@ -39,6 +41,7 @@ constexpr char kClickEvent[] = "GUIClickEvent";
 constexpr char kMenuPage[] = "MenuPage";
 constexpr char kNoticeBanner[] = "NoticeBanner";
 constexpr char kGameTitle[] = "STEELWAY";
+constexpr Vec4 kPlayGlow{0.45f, 0.95f, 0.5f, 1.0f};
 
 // The camera starts high over the far corner of the room and settles in front of the board.
 constexpr Vec3 kIntroFrom{-75.0f, 80.0f, -135.0f};
@@ -157,8 +160,13 @@ void AddMenuPage(Scene& scene, game::MenuPageHandler& menu) {
   Button& play =
       AddButton(scene, "Play", page, PinnedAt({0.5f, 0.0f}, {0.0f, 56.0f}, {320.0f, 110.0f}),
                 "rounded_button", kGo);
-  AddText(scene, "PlayLabel", play.Object(), Filling(), "PLAY",
-          {kTitleSize, kWhite, TextAlignment::kMiddleCenter});
+  Text& play_label = AddText(scene, "PlayLabel", play.Object(), Filling(), "PLAY",
+                             {kTitleSize, kWhite, TextAlignment::kMiddleCenter});
+  // The way into the game blinks and its label breathes, to draw the eye.
+  auto& glow = play.Object().AddComponent<game::glowingA>();
+  glow._color1 = kGo;
+  glow._color2 = kPlayGlow;
+  play_label.Object().AddComponent<game::ButtonScaleAnim>();
   ThroughDispatcher(play);
   SlidesIn(play.Object(), false, true, 0.1f);
 

@@ -6,7 +6,9 @@
 #include "content/hud/hud_style.h"
 #include "content/hud/panel_motion.h"
 #include "content/hud/ui_elements.h"
+#include "game/effects/btn_effect.h"
 #include "game/effects/button_anims.h"
+#include "game/effects/type2_script.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -23,6 +25,7 @@ constexpr Vec2 kCardBottom{0.5f, 0.0f};
 constexpr Vec2 kIconButton{110.0f, 110.0f};
 constexpr Vec2 kWideButton{220.0f, 100.0f};
 constexpr float kButtonRowY = 28.0f;
+constexpr Vec4 kNextGlow{0.55f, 0.95f, 0.6f, 1.0f};
 
 // A hidden pop-up: its own canvas, a dimmer that keeps touches off what lies behind, and a card.
 // Shown, the dimmer fades in and the card pops up; hidden, the dimmer fades out. Returns the
@@ -52,13 +55,14 @@ void AddIconButton(Scene& scene, const char* name, SceneObject& card, float x, c
       AddButton(scene, name, card, PinnedAt(kCardBottom, {x, kButtonRowY}, kIconButton), sprite));
 }
 
-void AddWideButton(Scene& scene, const char* name, SceneObject& card, Vec2 anchor, Vec2 position,
-                   const char* label) {
+Button& AddWideButton(Scene& scene, const char* name, SceneObject& card, Vec2 anchor, Vec2 position,
+                      const char* label) {
   Button& button =
       AddButton(scene, name, card, PinnedAt(anchor, position, kWideButton), "rounded_button", kGo);
   AddText(scene, std::string(name) + "Label", button.Object(), Filling(), label,
           {kLabelSize + 4.0f, kWhite, TextAlignment::kMiddleCenter});
   BindToGameplayDispatcher(button);
+  return button;
 }
 
 void BuildLevelComplete(Scene& scene, int sort_order) {
@@ -88,14 +92,21 @@ void BuildLevelComplete(Scene& scene, int sort_order) {
           {kLabelSize, kGold, TextAlignment::kMiddleLeft});
   AddText(scene, "LC_RewardLabel", card, PinnedAt(kCentre, {-90.0f, -96.0f}, {220.0f, 44.0f}),
           "REWARD", {kLabelSize, kWhite, TextAlignment::kMiddleRight});
+  // The reward coin keeps flipping.
   AddImage(scene, "LC_Coin", card, PinnedAt(kCentre, {44.0f, -96.0f}, {40.0f, 40.0f}), "icon_coin",
-           kGold, false);
+           kGold, false)
+      .Object()
+      .AddComponent<game::type2script>();
   AddText(scene, "LC_RewardEarned", card, PinnedAt(kCentre, {150.0f, -96.0f}, {150.0f, 44.0f}), "",
           {kLabelSize, kGold, TextAlignment::kMiddleLeft});
 
   AddIconButton(scene, "Home", card, -250.0f, "icon_home");
   AddIconButton(scene, "Retry", card, -120.0f, "icon_retry");
-  AddWideButton(scene, "NextLevel", card, kCardBottom, {55.0f, kButtonRowY}, "NEXT");
+  Button& next = AddWideButton(scene, "NextLevel", card, kCardBottom, {55.0f, kButtonRowY}, "NEXT");
+  // The way on glows, so the eye finds it first.
+  auto& glow = next.Object().AddComponent<game::BtnEffect>();
+  glow.mb_IsStartOnAwake = glow.mb_colorEffect = true;
+  glow._color = kNextGlow;
   AddIconButton(scene, "MoreGames", card, 250.0f, "icon_more_games");
 }
 

@@ -1,5 +1,6 @@
 #include "content/hud/ui_elements.h"
 
+#include "game/effects/ui_button_click_animation.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -55,6 +56,7 @@ Text& AddText(Scene& scene, std::string name, SceneObject& parent, const UiPlace
 Button& AddButton(Scene& scene, std::string name, SceneObject& parent, const UiPlace& place,
                   std::string sprite, Vec4 color) {
   Image& image = AddImage(scene, std::move(name), parent, place, std::move(sprite), color);
+  image.Object().AddComponent<game::UIButtonClickAnimation>();
   return image.Object().AddComponent<Button>();
 }
 

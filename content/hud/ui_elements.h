@@ -49,7 +49,7 @@ Image& AddImage(Scene& scene, std::string name, SceneObject& parent, const UiPla
                 std::string sprite, Vec4 color = Vec4(1.0f), bool takes_touches = true);
 Text& AddText(Scene& scene, std::string name, SceneObject& parent, const UiPlace& place,
               std::string text, const TextStyle& style);
-// An image that clicks with its object's name.
+// An image that clicks with its object's name, and gives way under the finger.
 Button& AddButton(Scene& scene, std::string name, SceneObject& parent, const UiPlace& place,
                   std::string sprite, Vec4 color = Vec4(1.0f));
 

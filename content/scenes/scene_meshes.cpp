@@ -448,6 +448,26 @@ void ReleaseLevelMeshes() {
   LevelMeshNames().clear();
 }
 
+MeshData WindmillTower() {
+  MeshData mesh;
+  Add(mesh, ConeMesh(0.9f, 0.45f, kWindmillHubHeight_m, 12), kWhite,
+      {0, 0.5f * kWindmillHubHeight_m, 0});
+  Add(mesh, BoxMesh({1.2f, 1.2f, 3.0f}), kWhite, {0, kWindmillHubHeight_m, -0.6f});
+  return mesh;
+}
+
+MeshData WindmillRotor() {
+  constexpr float kBlade_m = 6.5f;
+  MeshData mesh;
+  Add(mesh, SphereMesh(0.55f, 10, 6), kWhite, {0, 0, 0});
+  for (int blade = 0; blade < 3; ++blade) {
+    const float roll = 120.0f * static_cast<float>(blade);
+    const Vec3 tip = glm::angleAxis(glm::radians(roll), kForward) * Vec3(0, kBlade_m, 0);
+    mesh.Append(BarMesh(Vec3(0.0f), tip, {0.5f, 0.12f}), Mat4(1.0f), kWhite);
+  }
+  return mesh;
+}
+
 void RegisterPropMeshes(MeshLibrary& library) {
   const auto add = [&library](const char* name, auto make) {
     if (library.Find(name) == kNoMesh) library.Register(name, make());
@@ -470,6 +490,8 @@ void RegisterPropMeshes(MeshLibrary& library) {
   add(kBarrierArmMesh, BarrierArm);
   add(kPassengerBodyMesh, PassengerBody);
   add(kPassengerHeadMesh, PassengerHead);
+  add(kWindmillTowerMesh, WindmillTower);
+  add(kWindmillRotorMesh, WindmillRotor);
 }
 
 const MeshData& SceneryPieceMesh(const SceneryKind& kind) {

@@ -9,7 +9,9 @@
 //    "crossing_sign" (a cross-buck on its post), "barrier_post" and "barrier_arm" (a unit arm
 //    from its pivot along +z, sized by its object's z scale), and the passengers'
 //    "passenger_body" (legs, coat and arms, for the clothes' colour) and "passenger_head" (face,
-//    hair, neck and hands, for the skin's), both facing +z. The "crossing_road" is a unit slab
+//    hair, neck and hands, for the skin's), both facing +z. A windmill is a "windmill_tower"
+//    (its nacelle at kWindmillHubHeight_m, facing +z) and a "windmill_rotor" of three blades
+//    turning about its z axis, centred on the hub. The "crossing_road" is a unit slab
 //    with its top at y = 0. All are white or shades of it, for the material's colour to tint,
 //    but the sign: it is grey, with its face looking down -z (towards an oncoming train) for a
 //    face texture, which reads upright and unmirrored from there.
@@ -47,6 +49,9 @@ inline constexpr char kBarrierPostMesh[] = "barrier_post";
 inline constexpr char kBarrierArmMesh[] = "barrier_arm";
 inline constexpr char kPassengerBodyMesh[] = "passenger_body";
 inline constexpr char kPassengerHeadMesh[] = "passenger_head";
+inline constexpr char kWindmillTowerMesh[] = "windmill_tower";
+inline constexpr char kWindmillRotorMesh[] = "windmill_rotor";
+inline constexpr float kWindmillHubHeight_m = 14.0f;
 
 inline constexpr float kRailGauge_m = 1.435f;
 inline constexpr float kSleeperSpacing_m = 1.0f;

@@ -9,6 +9,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/scenes/scene_meshes.h"
+#include "game/effects/rotate_object.h"
 #include "platform/core/scene.h"
 #include "platform/render/mesh_renderer.h"
 
@@ -24,6 +25,14 @@ constexpr float kFarMin_m = 90.0f;
 constexpr float kFarMax_m = 300.0f;
 constexpr float kSpotClearance_m = 6.0f;
 constexpr int kTriesPerPiece = 3;
+constexpr char kWindmill[] = "Windmill";
+constexpr char kWindmillRotor[] = "WindmillRotor";
+constexpr float kWindmillSpacing_m = 450.0f;
+constexpr float kWindmillMin_m = 30.0f;
+constexpr float kWindmillMax_m = 80.0f;
+constexpr float kWindmillFootprint_m = 4.0f;
+constexpr float kRotorTurn_degps = 50.0f;
+constexpr Vec4 kWindmillColor{0.92f, 0.93f, 0.95f, 1.0f};
 // Pieces sink a little into the ground, so that none floats on a slope.
 constexpr float kSink_m = 0.3f;
 
@@ -106,6 +115,37 @@ void Scatter(Chunk& chunk, const std::vector<SceneryKind>& kinds, int count, flo
   }
 }
 
+// A few windmills beside the line, turning, each facing the track. They have their own dice, so
+// the rest of the scenery stays as it was.
+void PlaceWindmills(SceneObject& parent, const LevelDefinition& level,
+                    const RouteGeometry& geometry, const GroundGrid& ground,
+                    const SceneryArea& area) {
+  Dice dice(0x3d11ull * static_cast<uint64_t>(level.level_data.mi_Level + 1));
+  const float length = geometry.Length_m();
+  const int count = std::max(1, static_cast<int>(length / kWindmillSpacing_m));
+  Scene& scene = parent.GetScene();
+  for (int i = 0; i < count; ++i) {
+    for (int attempt = 0; attempt < kTriesPerPiece; ++attempt) {
+      const RoutePose pose =
+          geometry.PoseAt(length * (static_cast<float>(i) + dice.Unit()) / count);
+      const float side = dice.Unit() < 0.5f ? -1.0f : 1.0f;
+      Vec3 spot =
+          pose.position + pose.right * (side * dice.Between(kWindmillMin_m, kWindmillMax_m));
+      spot.y = ground.HeightAt(spot.x, spot.z) - kSink_m;
+      if (!KeepsClear(spot, kWindmillFootprint_m, area)) continue;
+      SceneObject& windmill = scene.CreateObject(kWindmill, &parent);
+      windmill.SetPosition(spot);
+      windmill.LookAt(Vec3(pose.position.x, spot.y, pose.position.z));
+      windmill.AddComponent<MeshRenderer>(kWindmillTowerMesh, Paint(kWindmillColor));
+      SceneObject& rotor = scene.CreateObject(kWindmillRotor, &windmill);
+      rotor.SetLocalPosition({0.0f, kWindmillHubHeight_m, 0.8f});
+      rotor.AddComponent<MeshRenderer>(kWindmillRotorMesh, Paint(kWindmillColor));
+      rotor.AddComponent<game::RotateObject>().rot_speed_z = kRotorTurn_degps;
+      break;
+    }
+  }
+}
+
 }  // namespace
 
 void DressLevel(SceneObject& parent, const LevelDefinition& level, const RouteGeometry& geometry,
@@ -132,6 +172,7 @@ void DressLevel(SceneObject& parent, const LevelDefinition& level, const RouteGe
       object.AddComponent<MeshRenderer>(name);
     }
   }
+  PlaceWindmills(parent, level, geometry, ground, area);
 }
 
 }  // namespace sw

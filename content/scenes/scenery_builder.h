@@ -5,6 +5,8 @@
 // level is a few dozen draws. Nothing is placed where a train runs or a camera stands: each
 // piece keeps kSceneryClearance_m from the track (lead-in included, which keeps the platforms
 // clear too) and a few metres from the spots given to keep clear (camera anchors, obstacles).
+// Windmills stand apart from the chunks, one "Windmill" object each with a turning
+// "WindmillRotor".
 
 #include <vector>
 

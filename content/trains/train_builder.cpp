@@ -7,6 +7,7 @@
 
 #include "content/trains/train_layout.h"
 #include "content/trains/train_meshes.h"
+#include "game/effects/crash_effect.h"
 #include "game/train/train_collision_handler.h"
 #include "game/train/train_movement_script.h"
 #include "game/train/train_wheels.h"
@@ -78,6 +79,7 @@ class TrainBuilder {
     auto& movement = root.AddComponent<game::TrainMovementScript>();
 
     float front_z = 0.5f * model_.engine_length_m;
+    SceneObject* crash_effect = nullptr;
     for (int i = 0; i < model_.car_count; ++i) {
       const bool engine = i == 0;
       const float length = engine ? model_.engine_length_m : model_.car_length_m;
@@ -85,6 +87,8 @@ class TrainBuilder {
       CarParts car = AddCar(root, engine ? "Engine" : "Car" + std::to_string(i), centre_z, length,
                             engine ? model_.engine_mass_kg : model_.car_mass_kg);
       car.handler->IsEngine = engine;
+      if (engine) crash_effect = &AddCrashEffect(*car.object);
+      car.handler->_Particle = crash_effect;
       if (engine) {
         DressEngine(*car.object, car.lights);
         AddAnchors(*car.object);
@@ -121,6 +125,16 @@ class TrainBuilder {
   float TrainLength() const {
     return model_.engine_length_m + static_cast<float>(model_.car_count - 1) *
                                         (RailConsist::kDefaultCouplingGap_m + model_.car_length_m);
+  }
+
+  // The crash's smoke and sparks, copied at each contact point by every car's handler.
+  SceneObject& AddCrashEffect(SceneObject& engine) {
+    SceneObject& effect = scene_.CreateObject("CrashEffect", &engine);
+    auto& crash = effect.AddComponent<game::CrashEffect>();
+    crash.puffMesh = kCrashPuffMesh;
+    crash.sparkMesh = kCrashSparkMesh;
+    effect.SetActive(false);
+    return effect;
   }
 
   CarParts AddCar(SceneObject& root, const std::string& name, float centre_z, float length,

@@ -498,6 +498,8 @@ void RegisterTrainMeshes() {
   add(kBogieFrameMesh, BogieFrameMesh);
   add(kDoorMesh, DoorMesh);
   add(kHeadLampMesh, HeadLampMesh);
+  add(kCrashPuffMesh, [] { return SphereMesh(0.5f, 8, 6); });
+  add(kCrashSparkMesh, [] { return BoxMesh({0.06f, 0.06f, 0.3f}); });
 }
 
 TrainBodyMeshes RegisterTrainBodyMeshes(const TrainModel& model) {

@@ -20,6 +20,8 @@ inline constexpr char kWheelMesh[] = "wheel";
 inline constexpr char kBogieFrameMesh[] = "bogie_frame";
 inline constexpr char kDoorMesh[] = "door";
 inline constexpr char kHeadLampMesh[] = "head_lamp";
+inline constexpr char kCrashPuffMesh[] = "crash_puff";
+inline constexpr char kCrashSparkMesh[] = "crash_spark";
 
 struct TrainBodyMeshes {
   std::string engine;

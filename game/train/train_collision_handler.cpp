@@ -232,7 +232,8 @@ void TrainCollisionHandler::DisableCollider() {
 void TrainCollisionHandler::CreateParticleOnCollision(sw::Vec3 position) {
   const sw::SceneObject* effect = _Particle.Get();
   if (!effect) return;
-  GetEngine().Instantiate(*effect, position, effect->Rotation(), &Object());
+  // The template waits inactive in the scene; its copy plays.
+  GetEngine().Instantiate(*effect, position, effect->Rotation(), &Object()).SetActive(true);
 }
 
 void TrainCollisionHandler::lFailCall() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <memory>
 #include <set>
@@ -24,6 +25,7 @@
 #include "platform/physics/track_segment.h"
 #include "platform/services/services.h"
 #include "platform/storage/memory_store.h"
+#include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
@@ -195,3 +197,29 @@ TEST_F(MenuSceneTest, TheBannerShowsThePlatformsNoticesUntilDismissed) {
 }
 
 }  // namespace
+
+TEST_F(MenuSceneTest, PlayBlinksAndTheButtonsGiveWayUnderTheFinger) {
+  StartMenu();
+  backend.RunFor(5.5);
+  const sw::Image& play = *engine.Find("Play")->GetComponent<sw::Image>();
+  std::set<std::array<float, 4>> colours;
+  for (int i = 0; i < 4; ++i) {
+    backend.RunFor(0.5);
+    const sw::Vec4 c = play.Color();
+    colours.insert({c.r, c.g, c.b, c.a});
+  }
+  EXPECT_EQ(colours.size(), 2u) << "the Play button blinks between two colours";
+  const float label = engine.Find("PlayLabel")->LocalScale().x;
+  EXPECT_GE(label, 1.0f);
+  EXPECT_LE(label, 1.1f + 1e-4f);
+
+  sw::SceneObject& sounds = *engine.Find("Sounds");
+  const float rest = sounds.LocalScale().x;
+  const sw::Vec2 at = sounds.GetComponent<sw::RectTransform>()->ScreenRect().Center();
+  engine.GetInput().FeedTouch(1, sw::TouchPhase::kBegan, at);
+  backend.RunFrames(1);
+  EXPECT_NEAR(sounds.LocalScale().x, rest - 0.2f, 1e-4f);
+  engine.GetInput().FeedTouch(1, sw::TouchPhase::kEnded, at);
+  backend.RunFor(0.4);
+  EXPECT_NEAR(sounds.LocalScale().x, rest, 1e-4f);
+}

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "game/effects/ui_button_click_animation.h"
 #include "game/gameplay/game_timer_handler.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -214,6 +215,40 @@ TEST(GameplayHud, FitsPhoneScreensAndEveryControlCanBeTapped) {
       }
     }
   }
+}
+
+TEST(GameplayHud, EveryButtonGivesWayAndTheHornStaysLargeOnceUsed) {
+  HudFixture f;
+  f.backend.RunFrames(1);
+  size_t buttons = 0;
+  for (const char* canvas : {"GamePlayUICanvas", "LevelComplete", "LevelFailed", "PausePopUp"}) {
+    for (const Button* button : f.engine.Find(canvas)->GetComponentsInChildren<Button>(true)) {
+      ++buttons;
+      EXPECT_NE(button->Object().GetComponent<game::UIButtonClickAnimation>(), nullptr)
+          << button->Object().Name();
+    }
+  }
+  EXPECT_GT(buttons, 0u);
+
+  SceneObject& horn = *f.engine.Find("Horn");
+  EXPECT_FLOAT_EQ(horn.LocalScale().x, 1.0f);
+  f.Tap("Horn");
+  f.backend.RunFor(0.4);
+  EXPECT_NEAR(horn.LocalScale().x, 1.5f, 1e-4f);
+}
+
+TEST(GameplayHud, TheCompletionCardsWayOnGlowsAndItsRewardCoinFlips) {
+  HudFixture f;
+  f.engine.Find("LevelComplete")->GetComponent<Canvas>()->SetEnabled(true);
+  const Image& next = *f.engine.Find("NextLevel")->GetComponent<Image>();
+  const SceneObject& coin = *f.engine.Find("LC_Coin");
+  f.backend.RunFrames(1);
+  const Vec4 rest = next.Color();
+  f.backend.RunFor(0.55);
+  EXPECT_NE(next.Color(), rest);
+  EXPECT_NEAR(coin.LocalScale().y, 0.0f, 1e-4f) << "edge on";
+  f.backend.RunFor(0.6);
+  EXPECT_NEAR(coin.LocalScale().y, 1.0f, 1e-4f) << "face on";
 }
 
 }  // namespace

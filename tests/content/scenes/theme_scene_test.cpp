@@ -502,6 +502,26 @@ TEST_P(ShippedLevelScene, NothingSolidOrDrawnStandsInTheTrainsWay) {
   EXPECT_GT(vertices, 0u);
 }
 
+TEST_P(ShippedLevelScene, WindmillsStandClearOfTheLineAndTurn) {
+  const std::vector<SceneObject*> windmills = ChildrenNamed(*Child(*root_, "Scenery"), "Windmill");
+  ASSERT_FALSE(windmills.empty());
+  const RouteGeometry geometry(level_->route);
+  const std::vector<RoutePose> poses = geometry.Sample(2.0f);
+  std::vector<Quat> before;
+  for (const SceneObject* windmill : windmills) {
+    for (const RoutePose& pose : poses) {
+      const Vec3 off = windmill->Position() - pose.position;
+      ASSERT_GE(glm::length(Vec2(off.x, off.z)), 10.0f) << pose.distance_m << " m";
+    }
+    before.push_back(Child(*windmill, "WindmillRotor")->Rotation());
+  }
+  backend.RunFor(0.5);
+  for (size_t i = 0; i < windmills.size(); ++i) {
+    const Quat now = Child(*windmills[i], "WindmillRotor")->Rotation();
+    EXPECT_LT(std::abs(glm::dot(now, before[i])), 0.999f) << "rotor " << i << " stood still";
+  }
+}
+
 // A mesh or texture name that nothing registered would draw nothing.
 TEST_P(ShippedLevelScene, EveryRendererOfTheLevelNamesARegisteredMeshAndTexture) {
   std::vector<const MeshRenderer*> renderers{engine.Find("Ground")->GetComponent<MeshRenderer>()};

@@ -1,0 +1,19 @@
+#pragma once
+// A spin in physics time: with `local`, about the object's own up axis at rot_speed_x radians a
+// second; otherwise by (rot_speed_x, rot_speed_y, rot_speed_z) degrees a second.
+
+#include "platform/core/component.h"
+
+namespace game {
+
+class RotateObject : public sw::Behaviour<RotateObject> {
+ public:
+  float rot_speed_x = 0.0f;
+  float rot_speed_y = 0.0f;
+  float rot_speed_z = 0.0f;
+  bool local = false;
+
+  void OnStep() override;
+};
+
+}  // namespace game
