@@ -10,6 +10,7 @@
 #include <optional>
 #include <random>
 #include <thread>
+#include <vector>
 
 #include "platform/core/log.h"
 #include "platform/storage/sqlite_store.h"
@@ -102,6 +103,33 @@ std::optional<int32_t> WholeGroup(const SaveStore& store) {
   return number;
 }
 
+// Runs `write_until_killed(report_fd)` in a child, kills it after `lifetime`, and returns the
+// counters it reported down the pipe, in order. No store may be open here: an SQLite connection
+// must not cross a fork.
+template <class Writer>
+std::vector<int32_t> ReportsOfKilledWriter(std::chrono::microseconds lifetime,
+                                           Writer write_until_killed) {
+  int pipe_fds[2];
+  EXPECT_EQ(pipe(pipe_fds), 0);
+  const pid_t child = fork();
+  EXPECT_GE(child, 0);
+  if (child == 0) {
+    close(pipe_fds[0]);
+    write_until_killed(pipe_fds[1]);
+  }
+  close(pipe_fds[1]);
+  std::this_thread::sleep_for(lifetime);
+  kill(child, SIGKILL);
+  int status = 0;
+  EXPECT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFSIGNALED(status)) << "writer exited early with " << WEXITSTATUS(status);
+  std::vector<int32_t> reports;
+  for (int32_t counter; read(pipe_fds[0], &counter, sizeof counter) == sizeof counter;)
+    reports.push_back(counter);
+  close(pipe_fds[0]);
+  return reports;
+}
+
 TEST(SqliteStoreCrashTest, KilledGroupWriterLeavesWholeGroupsOnly) {
   test::ScratchDir dir;
   const unsigned seed = std::random_device{}();
@@ -112,25 +140,10 @@ TEST(SqliteStoreCrashTest, KilledGroupWriterLeavesWholeGroupsOnly) {
 
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipe_fds[0]);
-      WriteGroupsUntilKilled(dir.Path(), stored + 1, pipe_fds[1]);
-    }
-    close(pipe_fds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(lifetime_us(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited early with " << WEXITSTATUS(status);
-
-    int32_t reported = stored;
-    for (int32_t counter; read(pipe_fds[0], &counter, sizeof counter) == sizeof counter;)
-      reported = counter;
-    close(pipe_fds[0]);
+    const std::vector<int32_t> reports = ReportsOfKilledWriter(
+        std::chrono::microseconds(lifetime_us(random)),
+        [&](int report_fd) { WriteGroupsUntilKilled(dir.Path(), stored + 1, report_fd); });
+    const int32_t reported = reports.empty() ? stored : reports.back();
 
     auto store = SqliteStore::Open(dir.Path());
     ASSERT_FALSE(store->MovedAsidePath().has_value());
@@ -154,28 +167,14 @@ TEST(SqliteStoreCrashTest, KilledWriterLosesNoReturnedWrite) {
 
   for (int round = 0; round < kRounds; ++round) {
     SCOPED_TRACE("round " + std::to_string(round));
-    int pipe_fds[2];
-    ASSERT_EQ(pipe(pipe_fds), 0);
-    // No store is open here: an SQLite connection must not cross a fork.
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(pipe_fds[0]);
-      WriteUntilKilled(dir.Path(), round, pipe_fds[1]);
-    }
-    close(pipe_fds[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(lifetime_us(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "writer exited early with " << WEXITSTATUS(status);
-
+    const std::vector<int32_t> reports = ReportsOfKilledWriter(
+        std::chrono::microseconds(lifetime_us(random)),
+        [&](int report_fd) { WriteUntilKilled(dir.Path(), round, report_fd); });
     int32_t reported = 0;
-    for (int32_t counter; read(pipe_fds[0], &counter, sizeof counter) == sizeof counter;) {
+    for (const int32_t counter : reports) {
       ASSERT_EQ(counter, reported + 1);
       reported = counter;
     }
-    close(pipe_fds[0]);
 
     LogSink log;
     auto store = SqliteStore::Open(dir.Path());
