@@ -126,10 +126,15 @@ TEST_P(PurchaseCrashTest, AKilledGameKeepsAllOfAPurchaseOrNone) {
     const crash::LogWatch log(dir);
     bool exited = false;
     if (at_purchase) {
+      // The calibration's lengths come from timing; on a loaded machine a run may write its
+      // purchase in fewer bursts and end first. Its store must then hold everything.
       exited = !crash::WaitUntil(
           game, [&] { return log.Size() > log_before[purchase]; }, &status);
-      ASSERT_FALSE(exited) << "the game ended without purchase " << purchase;
-      std::this_thread::sleep_for(std::chrono::microseconds(in_window_us(random)));
+      if (exited) {
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game failed on its own";
+      } else {
+        std::this_thread::sleep_for(std::chrono::microseconds(in_window_us(random)));
+      }
     } else {
       std::this_thread::sleep_until(start + std::chrono::microseconds(any_moment_us(random)));
     }
@@ -149,7 +154,7 @@ TEST_P(PurchaseCrashTest, AKilledGameKeepsAllOfAPurchaseOrNone) {
       ++kept[bought];
       // The log had grown past its length before the purchase, so the purchase before was in.
       if (at_purchase) {
-        EXPECT_GE(bought, purchase - 1) << Describe(left);
+        EXPECT_GE(bought, exited ? kPurchases : purchase - 1) << Describe(left);
       }
     }
     fs::remove_all(dir);
