@@ -1,4 +1,5 @@
 #include "content/frontend/level_map_panels.h"
+#include "content/hud/click_binding.h"
 
 #include <array>
 #include <string>
@@ -11,7 +12,6 @@
 #include "game/effects/move_ui_base.h"
 #include "game/frontend/level_selection_handler.h"
 #include "game/frontend/levelbtns.h"
-#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
 #include "platform/ui/button.h"
@@ -32,16 +32,6 @@ constexpr Vec2 kCardBottom{0.5f, 0.0f};
 constexpr Vec2 kWideButton{220.0f, 90.0f};
 constexpr float kSlide_s = 0.4f;
 
-void Bind(Button& button) {
-  button.OnClick().Add([](const std::string& name) {
-    if (game::LevelSelectionHandler* handler = game::LevelSelectionHandler::Instance.Get()) {
-      handler->OnButtonClick(name);
-    } else {
-      LogWarning("level map: no level selection for \"" + name + "\"");
-    }
-  });
-}
-
 // Slides in from one screen below (or above) and back out there.
 void SlideIn(SceneObject& element, bool from_above) {
   auto& motion = element.AddComponent<game::MoveUIBase>();
@@ -56,7 +46,7 @@ Button& AddLabelledButton(Scene& scene, const char* name, SceneObject& parent, c
   Button& button = AddButton(scene, name, parent, place, "rounded_button", color);
   AddText(scene, std::string(name) + "Label", button.Object(), Filling(), label,
           {kLabelSize, kWhite, TextAlignment::kMiddleCenter});
-  Bind(button);
+  BindClicksTo(button, game::LevelSelectionHandler::Instance, "level map");
   return button;
 }
 
@@ -121,8 +111,9 @@ void BuildLevelPage(Scene& scene, game::LevelSelectionHandler& handler, game::Le
   handler._CoinsText =
       &AddText(scene, "CoinsText", bar, PinnedAt(kTopRight, {-86.0f, -8.0f}, {120.0f, 60.0f}), "0",
                {kLabelSize, kWhite, TextAlignment::kMiddleLeft});
-  Bind(AddButton(scene, "MoreGames", bar, PinnedAt(kTopRight, {-12.0f, -8.0f}, {60.0f, 60.0f}),
-                 "icon_more_games"));
+  BindClicksTo(AddButton(scene, "MoreGames", bar,
+                         PinnedAt(kTopRight, {-12.0f, -8.0f}, {60.0f, 60.0f}), "icon_more_games"),
+               game::LevelSelectionHandler::Instance, "level map");
   SceneObject& arrows = AddElement(scene, "PagingArrows", root, Filling()).Object();
   SlideIn(arrows, false);
   AddPagingArrow(scene, "LeftArrow", arrows, {0.0f, 0.0f}, 14.0f, "icon_arrow_left", pages,

@@ -1,4 +1,5 @@
 #include "content/frontend/menu_scene.h"
+#include "content/hud/click_binding.h"
 
 #include <string>
 
@@ -103,17 +104,6 @@ void ThroughDispatcher(Button& button) {
       [](const std::string& name) { game::ClickEventManager::CheckGUIClick(name); });
 }
 
-// The dispatcher drops more-games names, so the page's own button goes to the menu directly.
-void ToMenuController(Button& button) {
-  button.OnClick().Add([](const std::string& name) {
-    if (game::MenuPageHandler* menu = game::MenuPageHandler::Instance.Get()) {
-      menu->OnButtonClick(name);
-    } else {
-      LogWarning("MenuScene: no menu controller for " + name);
-    }
-  });
-}
-
 // Waits off the screen on the given side until the page shows it.
 void SlidesIn(SceneObject& element, bool horizontal, bool from_low_side, float delay_s) {
   auto& move = element.AddComponent<game::MoveUIBase>();
@@ -173,7 +163,8 @@ void AddMenuPage(Scene& scene, game::MenuPageHandler& menu) {
   Button& more = AddRoundButton(scene, "MoreGames", page, {0.0f, 0.0f}, {kMargin, kMargin + 30.0f},
                                 "MORE GAMES");
   AddIcon(scene, "MoreGamesIcon", more.Object(), "icon_more_games");
-  ToMenuController(more);
+  // The dispatcher drops more-games names, so the page's own button goes to the menu directly.
+  BindClicksTo(more, game::MenuPageHandler::Instance, "MenuScene");
   SlidesIn(more.Object(), true, true, 0.3f);
 
   Button& sounds =

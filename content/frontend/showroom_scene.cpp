@@ -1,4 +1,5 @@
 #include "content/frontend/showroom_scene.h"
+#include "content/hud/click_binding.h"
 
 #include <numbers>
 #include <string>
@@ -15,7 +16,6 @@
 #include "game/frontend/selection_train_script.h"
 #include "game/frontend/train_selection_camera.h"
 #include "game/frontend/train_selection_handler.h"
-#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/render/camera.h"
 #include "platform/render/light.h"
@@ -173,16 +173,6 @@ game::TrainSelectionCamera& AddCamera(Scene& scene) {
   return camera;
 }
 
-void BindToShowroom(Button& button) {
-  button.OnClick().Add([](const std::string& name) {
-    if (game::TrainSelectionHandler* handler = game::TrainSelectionHandler::Instance.Get()) {
-      handler->OnButtonClick(name);
-    } else {
-      LogWarning("Showroom: no train-selection controller for " + name);
-    }
-  });
-}
-
 void Slide(SceneObject& element, bool sideways) {
   auto& motion = element.AddComponent<game::MoveUIBase>();
   motion.xDir = sideways;
@@ -198,7 +188,7 @@ Image& AddWideButton(Scene& scene, const char* name, SceneObject& parent, Vec2 p
                              "rounded_button", color);
   AddText(scene, label_name, button.Object(), Filling(), label,
           {kLabelSize + 6.0f, kWhite, TextAlignment::kMiddleCenter});
-  BindToShowroom(button);
+  BindClicksTo(button, game::TrainSelectionHandler::Instance, "Showroom");
   return *button.Object().GetComponent<Image>();
 }
 
@@ -252,7 +242,7 @@ Image& AddIcon(Scene& scene, const char* name, SceneObject& parent, Vec2 anchor,
                const char* sprite) {
   Button& button = AddButton(scene, name, parent, PinnedAt(anchor, position, {110.0f, 110.0f}),
                              sprite, kControl);
-  BindToShowroom(button);
+  BindClicksTo(button, game::TrainSelectionHandler::Instance, "Showroom");
   return *button.Object().GetComponent<Image>();
 }
 
