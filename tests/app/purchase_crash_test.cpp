@@ -110,7 +110,7 @@ TEST_P(PurchaseCrashTest, AKilledGameKeepsAllOfAPurchaseOrNone) {
   SCOPED_TRACE("seed " + std::to_string(seed));
   std::mt19937 random(seed);
   const auto whole_run_us =
-      std::chrono::duration_cast<std::chrono::microseconds>(until_last).count() * 6 / 5;
+      std::chrono::duration_cast<std::chrono::microseconds>(until_last).count() * 3 / 2;
   std::uniform_int_distribution<int64_t> any_moment_us(0, whole_run_us);
   std::uniform_int_distribution<int64_t> in_window_us(0, kPurchaseWindow_us);
   // How many kills left the store with no train bought, one, and both.
@@ -123,13 +123,23 @@ TEST_P(PurchaseCrashTest, AKilledGameKeepsAllOfAPurchaseOrNone) {
     const fs::path dir = FreshDataDir(round);
     const Clock::time_point start = Clock::now();
     const pid_t game = StartGame(dir);
-    const crash::LogWatch log(dir);
+    crash::LogWatch log(dir);
     bool exited = false;
     if (at_purchase) {
-      // The calibration's lengths come from timing; on a loaded machine a run may write its
-      // purchase in fewer bursts and end first. Its store must then hold everything.
-      exited = !crash::WaitUntil(
-          game, [&] { return log.Size() > log_before[purchase]; }, &status);
+      // A later purchase is aimed at as the log grows next after the one before it has reached
+      // it; the first, from the calibration's length, which comes from timing: a run on a
+      // quicker or busier machine may write it in fewer bursts and end first, and its store must
+      // then hold everything.
+      uintmax_t before = log_before[purchase];
+      if (purchase > 1) {
+        exited = !crash::WaitUntil(
+            game, [&] { return log.Holds(kPurses[purchase - 1].unlocks); }, &status);
+        before = log.Size();
+      }
+      if (!exited) {
+        exited = !crash::WaitUntil(
+            game, [&] { return log.Size() > before; }, &status);
+      }
       if (exited) {
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the game failed on its own";
       } else {
