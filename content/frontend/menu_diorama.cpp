@@ -7,6 +7,7 @@
 
 #include "content/scenes/ground_grid.h"
 #include "content/scenes/scene_meshes.h"
+#include "content/scenes/water_surface.h"
 #include "content/trains/train_builder.h"
 #include "game/frontend/menu_train_movement.h"
 #include "game/train/train_collision_handler.h"
@@ -24,6 +25,8 @@ namespace sw {
 namespace {
 
 constexpr char kDioramaMesh[] = "menu_diorama";
+constexpr char kPondMesh[] = "menu_pond";
+constexpr char kPond[] = "MenuPond";
 constexpr char kTrackMeshPrefix[] = "menu_track_";
 constexpr char kSleepersMeshPrefix[] = "menu_sleepers_";
 constexpr char kBoard[] = "MenuBoard";
@@ -46,6 +49,7 @@ constexpr Vec4 kFloor{0.36f, 0.24f, 0.17f, 1.0f};
 constexpr Vec4 kRug{0.5f, 0.14f, 0.12f, 1.0f};
 constexpr Vec4 kRugBorder{0.82f, 0.64f, 0.32f, 1.0f};
 constexpr Vec4 kWater{0.22f, 0.45f, 0.62f, 1.0f};
+constexpr Vec2 kPondDrift{0.04f, 0.025f};  // ripple tiles a second
 constexpr Vec4 kTrunk{0.4f, 0.26f, 0.15f, 1.0f};
 constexpr Vec4 kPine{0.13f, 0.36f, 0.2f, 1.0f};
 constexpr Vec4 kLeaf{0.26f, 0.5f, 0.2f, 1.0f};
@@ -129,10 +133,8 @@ void AddTrees(MeshData& mesh) {
   }
 }
 
-// Two low hills and a pond inside the oval, and a sandy path to the station.
+// Two low hills inside the oval, and a sandy path to the station.
 void AddHills(MeshData& mesh) {
-  mesh.Append(CylinderMesh(1.0f, 0.1f, 24),
-              Placement({-13.0f, -0.25f, -10.0f}, Vec3(0.0f), {5.5f, 1.0f, 3.5f}), kWater);
   mesh.Append(SphereMesh(1.0f, 16, 8),
               Placement({-4.0f, -kGroundUnderRails_m, 2.0f}, Vec3(0.0f), {16.0f, 4.5f, 10.0f}),
               kDarkGrass);
@@ -183,6 +185,15 @@ template <class Make>
 void RegisterOnce(const std::string& name, Make make) {
   MeshLibrary& library = MeshLibrary::Shared();
   if (library.Find(name) == kNoMesh) library.Register(name, make());
+}
+
+// The pond between the hills, drawn on its own for its drifting ripples.
+MeshData MakePondMesh() {
+  MeshData pond;
+  pond.Append(CylinderMesh(1.0f, 0.1f, 24),
+              Placement({-13.0f, -0.25f, -10.0f}, Vec3(0.0f), {5.5f, 1.0f, 3.5f}));
+  SetWaterUvs(pond);
+  return pond;
 }
 
 MeshData MakeDioramaMesh() {
@@ -258,6 +269,8 @@ game::MenuTrainMovement& MakeDioramaTrain(Scene& scene, const TrainModel& model,
 game::MenuTrainMovement& BuildMenuDiorama(Scene& scene, const TrainModel& model) {
   RegisterOnce(kDioramaMesh, MakeDioramaMesh);
   scene.CreateObject(kBoard).AddComponent<MeshRenderer>(kDioramaMesh);
+  RegisterOnce(kPondMesh, MakePondMesh);
+  AddWaterSurface(scene, kPond, kPondMesh, kWater, kPondDrift);
   const std::vector<TrackSegment*> loop = LayLoop(scene);
   return MakeDioramaTrain(scene, model, *loop.front());
 }

@@ -20,6 +20,7 @@ struct Material {
   Vec4 color{1.0f};                       // multiplies the texture; alpha < 1 draws blended
   std::string texture;                    // texture name; empty for colour only
   Vec4 emissive{0.0f, 0.0f, 0.0f, 1.0f};  // added after lighting (lamps, signal lights)
+  Vec2 texture_offset{0.0f};              // added to every uv: scrolling water and clouds
 };
 
 class MeshRenderer : public Behaviour<MeshRenderer> {

@@ -124,7 +124,7 @@ void GlAssets::Upload(MeshId id, GpuMesh& gpu) {
   glEnableVertexAttribArray(kAttributeUv);
   glVertexAttribPointer(kAttributeUv, 2, GL_FLOAT, GL_FALSE, stride,
                         Offset(offsetof(GpuVertex, uv)));
-  for (GLuint a = kAttributeModel0; a <= kAttributeEmissive; ++a) {
+  for (GLuint a = kAttributeModel0; a <= kAttributeUvOffset; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }

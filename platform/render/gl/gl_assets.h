@@ -23,6 +23,7 @@ enum MeshAttribute : GLuint {
   kAttributeModel2,
   kAttributeTint,
   kAttributeEmissive,
+  kAttributeUvOffset,
 };
 
 class GlAssets {

@@ -22,7 +22,7 @@ namespace sw {
 namespace {
 
 static_assert(SceneList::kMaxPointLights == shaders::kMeshMaxPointLights);
-static_assert(sizeof(InstanceData) == 80);
+static_assert(sizeof(InstanceData) == 88);
 
 enum UiAttribute : GLuint { kUiPosition, kUiLocal, kUiColor, kUiParams };
 
@@ -208,7 +208,7 @@ bool GlRenderer::EnsureGpu() {
                      "mesh " + std::to_string(variant.Index()), es_, shaders::MeshVertex(variant),
                      shaders::MeshFragment(textured),
                      {"a_position", "a_normal", "a_color", "a_uv", "a_model0", "a_model1",
-                      "a_model2", "a_tint", "a_emissive"});
+                      "a_model2", "a_tint", "a_emissive", "a_uv_offset"});
     }
   }
   ok = ok && g.sky.Build("sky", es_, shaders::SkyVertex(), shaders::kSkyFragment, {"a_position"});
@@ -329,6 +329,8 @@ void GlRenderer::DrawMeshes(bool blended) {
                           Offset(base + offsetof(InstanceData, color)));
     glVertexAttribPointer(kAttributeEmissive, 4, GL_FLOAT, GL_FALSE, stride,
                           Offset(base + offsetof(InstanceData, emissive)));
+    glVertexAttribPointer(kAttributeUvOffset, 2, GL_FLOAT, GL_FALSE, stride,
+                          Offset(base + offsetof(InstanceData, uv_offset)));
     const GLsizei count =
         batch.index_count > 0 ? static_cast<GLsizei>(batch.index_count) : mesh.index_count;
     glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,

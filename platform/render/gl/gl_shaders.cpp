@@ -20,6 +20,7 @@ in vec4 a_model1;
 in vec4 a_model2;
 in vec4 a_tint;
 in vec4 a_emissive;
+in vec2 a_uv_offset;
 uniform mat4 u_view_projection;
 uniform vec3 u_eye;
 uniform vec3 u_sun_direction;
@@ -65,7 +66,7 @@ void main() {
 #ifdef TEXTURED
   v_scale = vec4(color.rgb * light * (1.0 - fog), color.a);
   v_offset = a_emissive.rgb * (1.0 - fog) + u_fog_color * fog;
-  v_uv = a_uv;
+  v_uv = a_uv + a_uv_offset;
 #else
   v_color = vec4((color.rgb * light + a_emissive.rgb) * (1.0 - fog) + u_fog_color * fog, color.a);
 #endif

@@ -173,6 +173,7 @@ void SceneCollector::Collect(const Camera* camera, glm::ivec2 viewport_px, Scene
       v.instance.model_rows[row] = glm::row(world, row);
     v.instance.color = material.color;
     v.instance.emissive = material.emissive;
+    v.instance.uv_offset = material.texture_offset;
     const std::vector<MeshCluster>& clusters = meshes_->Clusters(drawn);
     if (clusters.empty()) {
       ++out.stats.drawn;

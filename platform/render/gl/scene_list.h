@@ -24,11 +24,12 @@ namespace sw {
 
 class Camera;
 
-// One instance as the vertex shader reads it: 80 bytes.
+// One instance as the vertex shader reads it: 88 bytes.
 struct InstanceData {
   Vec4 model_rows[3];  // the world matrix's top three rows
   Vec4 color;
   Vec4 emissive;  // rgb; a unused
+  Vec2 uv_offset;
 };
 
 struct DrawBatch {

@@ -23,6 +23,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/rail_consist.h"
 #include "platform/physics/track_segment.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/services/services.h"
 #include "platform/storage/memory_store.h"
 #include "platform/ui/image.h"
@@ -222,4 +223,13 @@ TEST_F(MenuSceneTest, PlayBlinksAndTheButtonsGiveWayUnderTheFinger) {
   engine.GetInput().FeedTouch(1, sw::TouchPhase::kEnded, at);
   backend.RunFor(0.4);
   EXPECT_NEAR(sounds.LocalScale().x, rest, 1e-4f);
+}
+
+TEST_F(MenuSceneTest, ThePondsRipplesDrift) {
+  StartMenu();
+  const sw::MeshRenderer& pond = *engine.Find("MenuPond")->GetComponent<sw::MeshRenderer>();
+  EXPECT_FALSE(pond.GetMaterial().texture.empty());
+  const sw::Vec2 before = pond.GetMaterial().texture_offset;
+  backend.RunFor(1.0);
+  EXPECT_GT(glm::length(pond.GetMaterial().texture_offset - before), 0.01f);
 }
