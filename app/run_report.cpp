@@ -117,21 +117,37 @@ json RunReport::ToJson() const {
   return report;
 }
 
+namespace {
+
+json FieldJson(game::GlobalFieldRef field) {
+  return std::visit(
+      [](auto* value) -> json {
+        using T = std::remove_pointer_t<decltype(value)>;
+        if constexpr (std::is_enum_v<T>) {
+          return game::EnumName(*value);
+        } else {
+          return *value;
+        }
+      },
+      field);
+}
+
+}  // namespace
+
 json GlobalsJson() {
   json globals = json::object();
   game::ForEachGlobalField([&](std::string_view name, game::GlobalFieldRef field) {
-    std::visit(
-        [&](auto* value) {
-          using T = std::remove_pointer_t<decltype(value)>;
-          if constexpr (std::is_enum_v<T>) {
-            globals[std::string(name)] = game::EnumName(*value);
-          } else {
-            globals[std::string(name)] = *value;
-          }
-        },
-        field);
+    globals[std::string(name)] = FieldJson(field);
   });
   return globals;
+}
+
+std::optional<json> GlobalJson(std::string_view name) {
+  std::optional<json> found;
+  game::ForEachGlobalField([&](std::string_view field_name, game::GlobalFieldRef field) {
+    if (!found && field_name == name) found = FieldJson(field);
+  });
+  return found;
 }
 
 json PrefsJson(sw::Engine& engine) {

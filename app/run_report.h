@@ -2,7 +2,9 @@
 // The report of a scenario run: snapshots of the game's state and the events it produced.
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -36,8 +38,10 @@ class RunReport {
   int audio_observer_ = 0;
 };
 
-// The state parts of a snapshot, also used to check "until" conditions.
+// The state parts of a snapshot.
 nlohmann::json GlobalsJson();
+// One global field as GlobalsJson writes it (for "until" conditions); none for an unknown name.
+std::optional<nlohmann::json> GlobalJson(std::string_view name);
 nlohmann::json PrefsJson(sw::Engine& engine);
 nlohmann::json UiJson(sw::Engine& engine);
 nlohmann::json TrainJson();  // null without a train

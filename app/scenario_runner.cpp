@@ -204,16 +204,16 @@ void ScenarioRunner::RunUntil(const UntilStep& step) {
   }
 }
 
+// Reads only the values the conditions name: this runs every frame of a wait.
 bool ScenarioRunner::ConditionsHold(const nlohmann::json& conditions) {
-  const nlohmann::json globals = GlobalsJson();
   for (const auto& [key, expected] : conditions.items()) {
     if (key == "scene") {
       if (expected != engine_->ActiveScene().Name()) return false;
       continue;
     }
-    const auto it = globals.find(key);
-    if (it == globals.end()) throw StepError("until: no global field named \"" + key + "\"");
-    if (*it != expected) return false;
+    const std::optional<nlohmann::json> value = GlobalJson(key);
+    if (!value) throw StepError("until: no global field named \"" + key + "\"");
+    if (*value != expected) return false;
   }
   return true;
 }

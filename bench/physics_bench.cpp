@@ -1,11 +1,13 @@
 // One physics step of a 5 km level: a 10-car train (40 wheel bodies, all with boxes) driven at
 // speed over a winding route dense with 2,000 trigger volumes over the track and 5,000 solid
-// boxes beside it. PhysicsStep times PhysicsWorld::Step alone; FrameWithOneStep times a whole
-// headless frame, the engine's hooks over the ~8,000 scene objects included.
+// boxes beside it. PhysicsStep times PhysicsWorld::Step alone, with range(0) more 10-car trains
+// parked along the route (as a level's AI trains wait for their start); FrameWithOneStep times
+// a whole headless frame, the engine's hooks over the ~8,000 scene objects included.
 
 #include <benchmark/benchmark.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 #include "platform/backend/headless.h"
@@ -40,10 +42,14 @@ struct Level {
   EnterCounter* counter = nullptr;
   std::vector<Body*> wheels;
 
-  Level() {
+  explicit Level(int parked = 0) {
     BuildRoute();
     DressRoute();
-    BuildTrain();
+    consist = &BuildTrain(true);
+    for (int i = 0; i < parked; ++i)
+      BuildTrain(false).PlaceOnTrack(Siding(kRoute_m * static_cast<float>(i + 1) / (parked + 1)),
+                                     10.0f);
+    Restart();
     engine.Physics().Step(Clock::kPhysicsStep_s);  // files every collider
   }
 
@@ -73,6 +79,15 @@ struct Level {
     return segments.back()->PointAt(segments.back()->Length());
   }
 
+  // A short straight beside the route, `distance_m` along it, for a parked train.
+  TrackSegment& Siding(float distance_m) {
+    const TrackPoint p = At(distance_m);
+    TrackPose pose;
+    pose.position = p.position + glm::normalize(glm::cross(kUp, p.tangent)) * 14.0f;
+    pose.heading = glm::normalize(Vec3(p.tangent.x, 0.0f, p.tangent.z));
+    return TrackSegment::Build(engine.CreateObject("Siding"), StraightTrack(pose, 150.0f).points);
+  }
+
   void DressRoute() {
     for (int i = 0; i < kTriggers; ++i) {
       const TrackPoint p = At(kRoute_m * (static_cast<float>(i) + 0.5f) / kTriggers);
@@ -90,7 +105,7 @@ struct Level {
     }
   }
 
-  void BuildTrain() {
+  RailConsist& BuildTrain(bool driven) {
     SceneObject& root = engine.CreateObject("Train");
     std::vector<std::pair<Body*, CarLayout>> cars;
     for (int i = 0; i < kCars; ++i) {
@@ -109,16 +124,16 @@ struct Level {
           wheel_body.SetWheelRadius(0.5f);
           wheel_body.SetMaxAngularVelocity(60.0f);  // 30 m/s
           wheel.AddComponent<Collider>(Vec3(0.2f, 1.0f, 1.0f));
-          wheels.push_back(&wheel_body);
+          if (driven) wheels.push_back(&wheel_body);
         }
       }
-      if (i == 0) counter = &car.AddComponent<EnterCounter>();
+      if (driven && i == 0) counter = &car.AddComponent<EnterCounter>();
       cars.emplace_back(&body, layout);
     }
-    consist = &root.AddComponent<RailConsist>();
+    RailConsist& train = root.AddComponent<RailConsist>();
     for (auto& [body, layout] : cars)
-      consist->AddCar(*body, layout);
-    Restart();
+      train.AddCar(*body, layout);
+    return train;
   }
 
   void Restart() {
@@ -134,17 +149,17 @@ struct Level {
 };
 
 void PhysicsStep(benchmark::State& state) {
-  Level level;
+  Level level(static_cast<int>(state.range(0)));
   for (auto _ : state) {
     level.Drive();
     level.engine.Physics().Step(Clock::kPhysicsStep_s);
   }
-  state.SetLabel("10 cars, 2,000 triggers, 5,000 solid boxes");
+  state.SetLabel(std::to_string(state.range(0) + 1) + " trains, 2,000 triggers, 5,000 solid boxes");
   state.counters["engine_enters_per_step"] = benchmark::Counter(
       static_cast<double>(level.counter->enters), benchmark::Counter::kAvgIterations);
   state.counters["speed_mps"] = level.consist->Speed();
 }
-BENCHMARK(PhysicsStep)->Unit(benchmark::kMicrosecond);
+BENCHMARK(PhysicsStep)->Arg(0)->Arg(19)->Unit(benchmark::kMicrosecond);
 
 void FrameWithOneStep(benchmark::State& state) {
   Level level;

@@ -6,7 +6,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libopenal-dev libepoxy-dev libgles-dev libglm-dev nlohmann-json3-dev
   libsqlite3-dev libstb-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
-  clang-14 libclang-rt-14-dev xvfb xauth mesa-utils libgl1-mesa-dri
+  clang-14 libclang-rt-14-dev clang-format xvfb xauth mesa-utils libgl1-mesa-dri
 )
 
 missing=()

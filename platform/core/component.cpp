@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 
 namespace sw {
@@ -47,6 +48,7 @@ void Component::MarkHookUnused(RepeatingHook hook) {
 void Component::Destroy() {
   if (destroy_pending_ || !object_) return;
   destroy_pending_ = true;
+  SceneObject::MarkTreeChanged();
   object_->GetScene().removals_pending_ = true;
 }
 

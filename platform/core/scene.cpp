@@ -27,6 +27,7 @@ void AddSubtreeIds(const SceneObject& object, CloneMap& map) {
 Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
 
 Scene::~Scene() {
+  SceneObject::MarkTreeChanged();
   for (auto& object : objects_) {
     if (object->active_in_hierarchy_ && !object->destroy_pending_) {
       for (auto& c : object->components_)
@@ -37,6 +38,7 @@ Scene::~Scene() {
     for (auto& c : object->components_)
       DestroyComponent(*c);
   }
+  SceneObject::MarkTreeChanged();
 }
 
 SceneObject& Scene::CreateObject(std::string name, SceneObject* parent) {
@@ -48,6 +50,7 @@ SceneObject& Scene::MakeObject(std::string name, SceneObject* parent, SlotId res
       std::unique_ptr<SceneObject>(new SceneObject(*this, std::move(name), NextSerial(), reserved));
   SceneObject& ref = *object;
   objects_.push_back(std::move(object));
+  SceneObject::MarkTreeChanged();
   Index(ref);
   if (InBatch()) batch_.emplace_back(&ref);
   if (parent) {
@@ -242,6 +245,7 @@ void Scene::RemoveDestroyed() {
   if (!removals_pending_) return;
   removals_pending_ = false;
   hook_lists_dirty_ = true;
+  SceneObject::MarkTreeChanged();
   // Hooks first, while every object is still in place, then free.
   for (size_t i = 0; i < objects_.size(); ++i) {
     SceneObject& object = *objects_[i];
@@ -270,6 +274,7 @@ void Scene::RemoveDestroyed() {
 
 void Scene::MoveTo(SceneObject& root, Scene& target) {
   if (&target == this) return;
+  SceneObject::MarkTreeChanged();
   std::vector<SceneObject*> subtree{&root};
   for (size_t i = 0; i < subtree.size(); ++i) {
     for (SceneObject* child : subtree[i]->children_)

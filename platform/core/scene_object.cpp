@@ -1,6 +1,7 @@
 #include "platform/core/scene_object.h"
 
 #include <algorithm>
+#include <atomic>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "platform/core/log.h"
@@ -13,6 +14,18 @@ SceneObject::SceneObject(Scene& scene, std::string name, uint64_t serial, SlotId
     : Tracked(reserved), scene_(&scene), name_(std::move(name)), serial_(serial) {}
 
 SceneObject::~SceneObject() = default;
+
+namespace {
+std::atomic<uint64_t> tree_version{0};
+}
+
+uint64_t SceneObject::TreeVersion() {
+  return tree_version.load(std::memory_order_relaxed);
+}
+
+void SceneObject::MarkTreeChanged() {
+  tree_version.fetch_add(1, std::memory_order_relaxed);
+}
 
 Engine& SceneObject::GetEngine() const {
   return scene_->GetEngine();
@@ -64,32 +77,56 @@ void SceneObject::MarkWorldDirty() {
     child->MarkWorldDirty();
 }
 
+// Setting the value an object already has changes nothing, so a body at rest keeps its world
+// version and sleeps.
 void SceneObject::SetLocalPosition(Vec3 position) {
+  if (position == local_position_) return;
   local_position_ = position;
   world_dirty_ = false;
   MarkWorldDirty();
 }
 
 void SceneObject::SetLocalRotation(Quat rotation) {
-  local_rotation_ = glm::normalize(rotation);
+  rotation = glm::normalize(rotation);
+  if (rotation == local_rotation_) return;
+  local_rotation_ = rotation;
   world_dirty_ = false;
   MarkWorldDirty();
 }
 
 void SceneObject::SetLocalScale(Vec3 scale) {
+  if (scale == local_scale_) return;
   local_scale_ = scale;
   world_dirty_ = false;
   MarkWorldDirty();
 }
 
-const Mat4& SceneObject::WorldMatrix() const {
-  if (world_dirty_) {
-    Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
-                 glm::scale(Mat4(1.0f), local_scale_);
-    world_matrix_ = parent_ ? parent_->WorldMatrix() * local : local;
-    world_dirty_ = false;
+void SceneObject::RefreshWorld() const {
+  if (!world_dirty_) return;
+  const Mat4 local = glm::translate(Mat4(1.0f), local_position_) * glm::mat4_cast(local_rotation_) *
+                     glm::scale(Mat4(1.0f), local_scale_);
+  if (parent_) {
+    parent_->RefreshWorld();
+    world_matrix_ = parent_->world_matrix_ * local;
+    world_rotation_ = glm::normalize(parent_->world_rotation_ * local_rotation_);
+    world_scale_ = parent_->world_scale_ * local_scale_;
+  } else {
+    world_matrix_ = local;
+    world_rotation_ = local_rotation_;
+    world_scale_ = local_scale_;
   }
+  ++world_version_;
+  world_dirty_ = false;
+}
+
+const Mat4& SceneObject::WorldMatrix() const {
+  RefreshWorld();
   return world_matrix_;
+}
+
+uint64_t SceneObject::WorldVersion() const {
+  RefreshWorld();
+  return world_version_;
 }
 
 Vec3 SceneObject::Position() const {
@@ -97,11 +134,13 @@ Vec3 SceneObject::Position() const {
 }
 
 Quat SceneObject::Rotation() const {
-  return parent_ ? glm::normalize(parent_->Rotation() * local_rotation_) : local_rotation_;
+  RefreshWorld();
+  return world_rotation_;
 }
 
 Vec3 SceneObject::LossyScale() const {
-  return parent_ ? parent_->LossyScale() * local_scale_ : local_scale_;
+  RefreshWorld();
+  return world_scale_;
 }
 
 void SceneObject::SetPosition(Vec3 position) {
@@ -152,16 +191,17 @@ void SceneObject::SetParent(SceneObject* parent, bool keep_world) {
   const Quat rotation = Rotation();
   const Vec3 scale = LossyScale();
   if (parent_) std::erase(parent_->children_, this);
+  MarkTreeChanged();
   parent_ = parent;
   if (parent_) parent_->children_.push_back(this);
+  // The new parent's frame counts even where the local values come out unchanged.
+  world_dirty_ = false;
+  MarkWorldDirty();
   if (keep_world) {
     SetPosition(position);
     SetRotation(rotation);
     const Vec3 parent_scale = parent_ ? parent_->LossyScale() : Vec3(1.0f);
     SetLocalScale(scale / parent_scale);
-  } else {
-    world_dirty_ = false;
-    MarkWorldDirty();
   }
   UpdateHierarchyActivity();
 }
@@ -197,6 +237,7 @@ bool SceneObject::IsChildOf(const SceneObject& ancestor) const {
 void SceneObject::Attach(std::unique_ptr<Component> component) {
   component->object_ = this;
   components_.push_back(std::move(component));
+  MarkTreeChanged();
   scene_->hook_lists_dirty_ = true;
   if (active_in_hierarchy_ && !scene_->InBatch() && !destroy_pending_) {
     scene_->ActivateComponent(*components_.back());
@@ -214,6 +255,7 @@ void SceneObject::SendMessage(std::string_view method, const MessageArg& arg) {
 void SceneObject::Destroy() {
   if (destroy_pending_) return;
   destroy_pending_ = true;
+  MarkTreeChanged();
   scene_->removals_pending_ = true;
   for (SceneObject* child : children_)
     child->Destroy();

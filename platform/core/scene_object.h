@@ -4,6 +4,7 @@
 // in which they are destroyed. Activity is inherited: an object is active in the hierarchy when
 // it and all its parents are active.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -54,6 +55,9 @@ class SceneObject : public Tracked {
   void SetRotation(Quat rotation);
   void SetPositionAndRotation(Vec3 position, Quat rotation);
   const Mat4& WorldMatrix() const;
+  // Changes whenever the world pose may have changed (this object's or a parent's transform was
+  // set to a different value); equal numbers mean an unchanged WorldMatrix.
+  uint64_t WorldVersion() const;
   Vec3 Forward() const { return Rotation() * kForward; }
   Vec3 Right() const { return Rotation() * kRight; }
   Vec3 Up() const { return Rotation() * kUp; }
@@ -129,6 +133,11 @@ class SceneObject : public Tracked {
 
   // Removes the object and its subtree at the end of the frame.
   void Destroy();
+
+  // Changes whenever any object or component anywhere is made, destroyed, freed or moved in a
+  // hierarchy: caches of what trees hold compare it to know they are stale.
+  static uint64_t TreeVersion();
+  static void MarkTreeChanged();
   // Survives scene changes (a root object only; a child is made root first).
   void MarkPersistent();
 
@@ -139,6 +148,8 @@ class SceneObject : public Tracked {
 
   void Attach(std::unique_ptr<Component> component);
   void MarkWorldDirty();
+  // Brings the cached world matrix, rotation and scale up to date.
+  void RefreshWorld() const;
   void UpdateHierarchyActivity();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool include_inactive) const {
@@ -162,6 +173,9 @@ class SceneObject : public Tracked {
   Quat local_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 local_scale_{1.0f};
   mutable Mat4 world_matrix_{1.0f};
+  mutable Quat world_rotation_{1.0f, 0.0f, 0.0f, 0.0f};
+  mutable Vec3 world_scale_{1.0f};
+  mutable uint64_t world_version_ = 0;
   mutable bool world_dirty_ = true;
 
   SceneObject* parent_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
@@ -160,6 +161,8 @@ void PhysicsWorld::File(int index) {
   proxy.box = collider->WorldBox();
   proxy.bounds = proxy.box.Bounds();
   proxy.group = proxy.body ? GroupOf(*proxy.body) : 0;
+  proxy.version = collider->Object().WorldVersion();
+  MarkMoved(index);
   if (proxy.track) return;
   if (proxy.body) {
     proxy.dynamic = true;
@@ -168,6 +171,13 @@ void PhysicsWorld::File(int index) {
     grid_.Insert(index, proxy.bounds);
     proxy.in_grid = true;
   }
+}
+
+void PhysicsWorld::MarkMoved(int index) {
+  Proxy& proxy = proxies_[static_cast<size_t>(index)];
+  if (proxy.moved) return;
+  proxy.moved = true;
+  moved_.push_back(index);
 }
 
 void PhysicsWorld::Unfile(int index) {
@@ -281,35 +291,73 @@ void PhysicsWorld::TestPair(int p, int q) {
                       ordered ? q : p, trigger});
 }
 
-void PhysicsWorld::FindPairs() {
-  touches_.clear();
+void PhysicsWorld::UpdateDynamicBoxes() {
   for (int index : dynamic_) {
     Proxy& proxy = proxies_[static_cast<size_t>(index)];
     const Collider* collider = proxy.collider.Get();
     const Body* body = proxy.body.Get();
     if (!collider || !body) continue;
+    const uint64_t group = GroupOf(*body);
+    const uint64_t version = collider->Object().WorldVersion();
+    if (version == proxy.version && group == proxy.group) continue;
     proxy.box = collider->WorldBox();
     proxy.bounds = proxy.box.Bounds();
-    proxy.group = GroupOf(*body);
+    proxy.group = group;
+    proxy.version = version;
+    MarkMoved(index);
   }
-  for (int d : dynamic_) {
-    grid_.Query(proxies_[static_cast<size_t>(d)].bounds, [&](int s) { TestPair(d, s); });
+}
+
+// Sort and sweep: after sorting by the low end along one axis, a box can only overlap the
+// boxes after it whose low end lies before its high end.
+void PhysicsWorld::SweepDynamic() {
+  Vec3 low(std::numeric_limits<float>::max());
+  Vec3 high(std::numeric_limits<float>::lowest());
+  for (int index : dynamic_) {
+    const Aabb& bounds = proxies_[static_cast<size_t>(index)].bounds;
+    low = glm::min(low, bounds.min);
+    high = glm::max(high, bounds.max);
   }
-  // Moving colliders against each other, skipping pairs within one group (one train).
-  by_group_ = dynamic_;
-  std::sort(by_group_.begin(), by_group_.end(), [&](int p, int q) {
-    return proxies_[static_cast<size_t>(p)].group < proxies_[static_cast<size_t>(q)].group;
+  sweep_axis_ = high.z - low.z > high.x - low.x ? 2 : 0;
+  const int axis = sweep_axis_;
+  sweep_ = dynamic_;
+  std::sort(sweep_.begin(), sweep_.end(), [&](int p, int q) {
+    return proxies_[static_cast<size_t>(p)].bounds.min[axis] <
+           proxies_[static_cast<size_t>(q)].bounds.min[axis];
   });
-  for (size_t group_end = 0, i = 0; i < by_group_.size(); ++i) {
-    const uint64_t group = proxies_[static_cast<size_t>(by_group_[i])].group;
-    group_end = std::max(group_end, i + 1);
-    while (group_end < by_group_.size() &&
-           proxies_[static_cast<size_t>(by_group_[group_end])].group == group) {
-      ++group_end;
+  for (size_t i = 0; i < sweep_.size(); ++i) {
+    const Proxy& a = proxies_[static_cast<size_t>(sweep_[i])];
+    for (size_t j = i + 1; j < sweep_.size(); ++j) {
+      const Proxy& b = proxies_[static_cast<size_t>(sweep_[j])];
+      if (b.bounds.min[axis] > a.bounds.max[axis]) break;
+      if (a.moved || b.moved) TestPair(sweep_[i], sweep_[j]);
     }
-    for (size_t j = group_end; j < by_group_.size(); ++j)
-      TestPair(by_group_[i], by_group_[j]);
   }
+}
+
+// Pairs where neither side moved since the last step still touch as they did.
+void PhysicsWorld::KeepRestingPairs() {
+  for (const Pair& pair : pairs_) {
+    const Collider* a = pair.a.Get();
+    const Collider* b = pair.b.Get();
+    if (!a || !b || a->proxy_ < 0 || b->proxy_ < 0) continue;
+    const Proxy& pa = proxies_[static_cast<size_t>(a->proxy_)];
+    const Proxy& pb = proxies_[static_cast<size_t>(b->proxy_)];
+    if (pa.moved || pb.moved || pa.pending || pb.pending || !Live(a) || !Live(b)) continue;
+    touches_.push_back({pair.first, pair.second, a->proxy_, b->proxy_, pair.trigger});
+  }
+}
+
+void PhysicsWorld::FindPairs() {
+  touches_.clear();
+  UpdateDynamicBoxes();
+  for (int d : dynamic_) {
+    if (proxies_[static_cast<size_t>(d)].moved) {
+      grid_.Query(proxies_[static_cast<size_t>(d)].bounds, [&](int s) { TestPair(d, s); });
+    }
+  }
+  SweepDynamic();
+  KeepRestingPairs();
   std::sort(touches_.begin(), touches_.end());
 
   // What began and what ended since the last step.
@@ -355,6 +403,9 @@ void PhysicsWorld::FindPairs() {
     if (old->trigger) events_.Push(EventOf(PhysicsEventKind::kTriggerExit, *old));
   }
   pairs_.swap(next_pairs_);
+  for (int index : moved_)
+    proxies_[static_cast<size_t>(index)].moved = false;
+  moved_.clear();
 }
 
 void PhysicsWorld::EndPairsOf(int index) {
@@ -390,6 +441,11 @@ Vec3 PhysicsWorld::ImpactVelocity(const Proxy& proxy) {
   return body ? body->run_.impact_velocity : Vec3(0.0f);
 }
 
+OrientedBox PhysicsWorld::CurrentBox(const Proxy& proxy) const {
+  const Collider& collider = *proxy.collider.Get();
+  return collider.Object().WorldVersion() == proxy.version ? proxy.box : collider.WorldBox();
+}
+
 // --- Queries ------------------------------------------------------------------------------
 
 std::optional<float> PhysicsWorld::SweepBodies(const std::vector<Body*>& movers, Vec3 direction,
@@ -411,7 +467,7 @@ std::optional<float> PhysicsWorld::SweepBodies(const std::vector<Body*>& movers,
       if (other.dynamic) {
         const Body* other_body = other.body.Get();
         if (!other_body || GroupOf(*other_body) == own_group || !Live(other_collider)) return;
-        other_box = other_collider->WorldBox();  // it may have moved since the last step
+        other_box = CurrentBox(other);  // it may have moved since the last step
         if (!swept.Overlaps(other_box.Bounds())) return;
       } else if (!Live(other_collider)) {
         return;

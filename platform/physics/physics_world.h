@@ -12,7 +12,10 @@
 //   7. the events are delivered, first those queued since the last step (a collider switched
 //      off while inside a trigger gets its exit here; one destroyed gets it as it is removed).
 // Colliders of one body, or of bodies of one consist, never meet. Track colliders take part in
-// nothing but the track's solidity. Units: SI (m, s, kg, N, N m).
+// nothing but the track's solidity. Static colliders sit in a grid; moving ones are sorted and
+// swept along the axis they spread over, and those whose object has not moved since the last
+// step sleep: their pairs with static or sleeping colliders are kept without a test, so a level's
+// parked trains cost next to nothing. Units: SI (m, s, kg, N, N m).
 
 #include <cstdint>
 #include <optional>
@@ -109,9 +112,13 @@ class PhysicsWorld {
     Ref<Body> body;
     OrientedBox box;
     Aabb bounds;
-    uint64_t key = 0;    // the collider's id, unique for its lifetime
-    uint64_t group = 0;  // what it moves with (consist, carrier or body); 0 when static
+    uint64_t key = 0;      // the collider's id, unique for its lifetime
+    uint64_t group = 0;    // what it moves with (consist, carrier or body); 0 when static
+    uint64_t version = 0;  // its object's world version when `box` was taken
     bool used = false;
+    // Filed or moved since the last step (listed in moved_); a proxy that is not, static or
+    // asleep, keeps the pairs it had with others that are not.
+    bool moved = false;
     bool pending = false;
     bool in_grid = false;
     bool dynamic = false;
@@ -143,12 +150,18 @@ class PhysicsWorld {
   void Sync();
   void File(int index);
   void Unfile(int index);
+  void MarkMoved(int index);
   void ResolveBodiesUnder(SceneObject& object);
   void EndPairsOf(int index);
   void DeriveKinematic(Body& body, double now_s, float step_s);
   void StepBodies(float step_s);
   void FindPairs();
+  void UpdateDynamicBoxes();
+  void SweepDynamic();
+  void KeepRestingPairs();
   void TestPair(int p, int q);
+  // The proxy's box as it is now: its filed box unless its object moved since.
+  OrientedBox CurrentBox(const Proxy& proxy) const;
   uint64_t GroupOf(const Body& body) const;
   static PhysicsEvent EventOf(PhysicsEventKind kind, const Pair& pair);
   void AddReceivers(const Proxy& proxy, Ref<SceneObject> (&receivers)[2]) const;
@@ -163,7 +176,9 @@ class PhysicsWorld {
   std::vector<int> free_proxies_;
   std::vector<int> pending_;
   std::vector<int> dynamic_;
-  std::vector<int> by_group_;  // dynamic_ sorted by group, for each step
+  std::vector<int> moved_;
+  std::vector<int> sweep_;  // dynamic_ sorted along the sweep axis, for each step
+  int sweep_axis_ = 0;      // x or z: the one the moving boxes spread along most
   StaticGrid grid_;
   TrackIndex tracks_;
   std::vector<Pair> pairs_;  // touching after the last step, by key

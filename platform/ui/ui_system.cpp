@@ -36,41 +36,6 @@ void ForEachHandler(SceneObject& object, Fn fn) {
   }
 }
 
-void Collect(SceneObject& object, const Canvas& canvas, const std::optional<LayoutFrame>& parent,
-             std::vector<UiElement>& out) {
-  if (object.IsDestroyed()) return;
-  const bool is_root = &object == &canvas.Object();
-  RectTransform* rect = nullptr;
-  bool has_graphic = false;
-  bool shown = false;
-  bool raycast = false;
-  for (const auto& c : object.Components()) {
-    if (!is_root && dynamic_cast<const Canvas*>(c.get())) return;  // a canvas of its own
-    if (auto* r = dynamic_cast<RectTransform*>(c.get())) rect = r;
-    if (const auto* graphic = dynamic_cast<const Graphic*>(c.get())) {
-      has_graphic = true;
-      if (!graphic->IsActiveAndEnabled()) continue;
-      shown = true;
-      raycast = raycast || graphic->RaycastTarget();
-    }
-  }
-  std::optional<LayoutFrame> frame;
-  if (is_root) {
-    frame = canvas.Frame();
-  } else if (rect) {
-    rect->Sync(parent);
-    frame = rect->FrameIn(parent);
-  }
-  if (frame) {
-    const bool visible =
-        canvas.IsActiveAndEnabled() && object.IsActiveInHierarchy() && (shown || !has_graphic);
-    out.push_back({&object, RectTransform::ScreenRectOf(object, *frame), visible,
-                   visible && raycast, canvas.SortOrder()});
-  }
-  for (size_t i = 0; i < object.ChildCount(); ++i)
-    Collect(*object.Child(i), canvas, frame, out);
-}
-
 }  // namespace
 
 UiSystem::UiSystem(Engine& engine) : engine_(&engine) {}
@@ -86,26 +51,87 @@ void UiSystem::ProcessInput() {
 }
 
 SceneObject* UiSystem::ElementAt(Vec2 pixel) {
-  const std::vector<UiElement> elements = Elements();
+  const std::vector<UiElement>& elements = Elements();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     if (it->raycast_target && it->screen_rect.Contains(pixel)) return it->object;
   }
   return nullptr;
 }
 
-std::vector<UiElement> UiSystem::Elements() {
-  std::vector<UiElement> out;
-  for (Canvas* canvas : Canvases()) {
+void UiSystem::CollectNodes(SceneObject& object, Canvas& canvas, int parent) {
+  if (object.IsDestroyed()) return;
+  const bool is_root = &object == &canvas.Object();
+  Node node{&object, &canvas, nullptr, parent, static_cast<int>(graphics_.size()), 0};
+  for (const auto& c : object.Components()) {
+    if (!is_root && dynamic_cast<const Canvas*>(c.get())) {  // a canvas of its own
+      graphics_.resize(static_cast<size_t>(node.graphics_begin));
+      return;
+    }
+    if (auto* r = dynamic_cast<RectTransform*>(c.get())) node.rect = r;
+    if (auto* graphic = dynamic_cast<Graphic*>(c.get())) graphics_.push_back(graphic);
+  }
+  node.graphics_end = static_cast<int>(graphics_.size());
+  if (is_root) node.rect = nullptr;
+  const int index = static_cast<int>(nodes_.size());
+  nodes_.push_back(node);
+  for (size_t i = 0; i < object.ChildCount(); ++i)
+    CollectNodes(*object.Child(i), canvas, index);
+}
+
+void UiSystem::RefreshNodes(const std::vector<Canvas*>& canvases) {
+  std::vector<std::pair<Canvas*, int>> read;
+  for (Canvas* canvas : canvases)
+    read.emplace_back(canvas, canvas->SortOrder());
+  const uint64_t version = SceneObject::TreeVersion();
+  if (nodes_read_ && version == nodes_version_ && read == nodes_canvases_) return;
+  nodes_.clear();
+  graphics_.clear();
+  for (Canvas* canvas : canvases)
+    CollectNodes(canvas->Object(), *canvas, -1);
+  nodes_version_ = version;
+  nodes_canvases_ = std::move(read);
+  nodes_read_ = true;
+}
+
+const std::vector<UiElement>& UiSystem::Elements() {
+  const std::vector<Canvas*> canvases = Canvases();
+  for (Canvas* canvas : canvases)
     canvas->Sync();
-    Collect(canvas->Object(), *canvas, std::nullopt, out);
+  RefreshNodes(canvases);
+  // Each node's frame, nullopt for a plain object; parents come before their children.
+  std::vector<std::optional<LayoutFrame>> frames(nodes_.size());
+  elements_.clear();
+  for (size_t i = 0; i < nodes_.size(); ++i) {
+    const Node& node = nodes_[i];
+    const std::optional<LayoutFrame> parent =
+        node.parent >= 0 ? frames[static_cast<size_t>(node.parent)] : std::nullopt;
+    if (node.parent < 0) {
+      frames[i] = node.canvas->Frame();
+    } else if (node.rect) {
+      node.rect->Sync(parent);
+      frames[i] = node.rect->FrameIn(parent);
+    }
+    if (!frames[i]) continue;
+    bool shown = false;
+    bool raycast = false;
+    for (int g = node.graphics_begin; g < node.graphics_end; ++g) {
+      const Graphic& graphic = *graphics_[static_cast<size_t>(g)];
+      if (!graphic.IsActiveAndEnabled()) continue;
+      shown = true;
+      raycast = raycast || graphic.RaycastTarget();
+    }
+    const bool visible = node.canvas->IsActiveAndEnabled() && node.object->IsActiveInHierarchy() &&
+                         (shown || node.graphics_begin == node.graphics_end);
+    elements_.push_back({node.object, RectTransform::ScreenRectOf(*node.object, *frames[i]),
+                         visible, visible && raycast, node.canvas->SortOrder()});
   }
   layout_dirty_ = false;
   laid_out_for_ = engine_->GetInput().ScreenSize();
-  return out;
+  return elements_;
 }
 
 std::optional<UiElement> UiSystem::FindTopmost(std::string_view name) {
-  const std::vector<UiElement> elements = Elements();
+  const std::vector<UiElement>& elements = Elements();
   for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
     if (it->visible && it->object->Name() == name) return *it;
   }

@@ -7,10 +7,15 @@
 // (a cancelled touch never clicks). See pointer_handler.h for who receives what.
 //
 // Canvases register themselves when created. Elements() lists every laid-out element for the
-// renderer, automation and reports; FindTopmost finds one by name the way a tap would.
+// renderer, automation and reports; FindTopmost finds one by name the way a tap would. What the
+// canvas trees hold is kept between calls and read again only when an object or component was
+// made, destroyed or moved in a hierarchy, or a canvas's order changed; rects and visibility
+// are worked out afresh on every call.
 
+#include <cstdint>
 #include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/core/math.h"
@@ -22,6 +27,8 @@ namespace sw {
 class Engine;
 class Canvas;
 class Component;
+class Graphic;
+class RectTransform;
 class SceneObject;
 struct Touch;
 
@@ -46,7 +53,8 @@ class UiSystem {
   SceneObject* ElementAt(Vec2 pixel);
   // Every element (objects with a RectTransform, and canvas objects) in draw order: canvases
   // from the lowest sort order up (ties in creation order), each tree parents before children.
-  std::vector<UiElement> Elements();
+  // Good until the next call.
+  const std::vector<UiElement>& Elements();
   // The top-most visible element with this exact name; its rect's centre is where to tap it.
   std::optional<UiElement> FindTopmost(std::string_view name);
   // Canvases in draw order.
@@ -64,6 +72,19 @@ class UiSystem {
     Vec2 press_position;
   };
 
+  // An object of a canvas tree as last read: what it is laid out by and drawn with.
+  struct Node {
+    SceneObject* object;
+    Canvas* canvas;
+    RectTransform* rect;     // nullptr: the canvas object itself, or a plain object
+    int parent = -1;         // the node it is laid out in, or -1 at a canvas object
+    int graphics_begin = 0;  // its graphics in graphics_
+    int graphics_end = 0;
+  };
+
+  // Reads the canvas trees again when they may have changed.
+  void RefreshNodes(const std::vector<Canvas*>& canvases);
+  void CollectNodes(SceneObject& object, Canvas& canvas, int parent);
   void Dispatch(const Touch& touch);
   void Begin(const Touch& touch);
   void Release(const Touch& touch);
@@ -71,6 +92,12 @@ class UiSystem {
   Engine* engine_;
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Press> presses_;
+  std::vector<Node> nodes_;
+  std::vector<Graphic*> graphics_;
+  uint64_t nodes_version_ = 0;
+  std::vector<std::pair<Canvas*, int>> nodes_canvases_;  // canvases and sort orders read
+  bool nodes_read_ = false;
+  std::vector<UiElement> elements_;
   bool layout_dirty_ = true;
   Vec2 laid_out_for_{0.0f};
 };

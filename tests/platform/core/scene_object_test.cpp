@@ -93,6 +93,35 @@ TEST(SceneObjectTransform, WorldPoseFollowsParents) {
   EXPECT_TRUE(Near(parent.InverseTransformPoint(child.Position()), child.LocalPosition()));
 }
 
+// World rotation, scale and the world version are cached with the matrix: every change above
+// an object must reach it, however deep, and setting a value it already has changes nothing.
+TEST(SceneObjectTransform, CachedWorldRotationFollowsEveryChangeAbove) {
+  EngineFixture f;
+  SceneObject& root = f.Make("Root");
+  SceneObject& middle = f.Make("Middle", &root);
+  SceneObject& leaf = f.Make("Leaf", &middle);
+  SceneObject& other = f.Make("Other");
+  leaf.SetLocalRotation(EulerDegrees({0, 30, 0}));
+  EXPECT_TRUE(Near(leaf.Rotation() * kForward, EulerDegrees({0, 30, 0}) * kForward));
+  const uint64_t version = leaf.WorldVersion();
+
+  root.SetLocalRotation(EulerDegrees({0, 60, 0}));  // read nothing in between
+  middle.SetLocalScale({1, 3, 1});
+  EXPECT_NE(leaf.WorldVersion(), version);
+  EXPECT_TRUE(Near(leaf.Forward(), {1, 0, 0}));  // 30 + 60 degrees
+  EXPECT_TRUE(Near(leaf.LossyScale(), {1, 3, 1}));
+
+  other.SetLocalRotation(EulerDegrees({0, -90, 0}));
+  middle.SetParent(&other, false);
+  EXPECT_TRUE(Near(leaf.Forward(), EulerDegrees({0, -60, 0}) * kForward));
+  middle.SetParent(&root);  // keeps the world pose
+  EXPECT_TRUE(Near(leaf.Forward(), EulerDegrees({0, -60, 0}) * kForward));
+
+  const uint64_t settled = leaf.WorldVersion();
+  middle.SetLocalPosition(middle.LocalPosition());
+  EXPECT_EQ(leaf.WorldVersion(), settled);
+}
+
 TEST(SceneObjectTransform, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {
   EngineFixture f;
   SceneObject& a = f.Make("A");
