@@ -8,7 +8,6 @@
 #include "game/train/train_movement_script.h"
 #include "game/train/train_signal_controller.h"
 #include "platform/engine/engine.h"
-#include "platform/input/input.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/slider.h"
@@ -50,6 +49,10 @@ constexpr float kSampleStep_m = 1.0f;
 constexpr size_t kSearchWindow = 60;  // samples either side of the last match
 
 }  // namespace
+
+void Autopilot::OnCreate() {
+  controls_.emplace(GetEngine());
+}
 
 void Autopilot::SetActive(bool on) {
   if (on_ == on) return;
@@ -144,6 +147,7 @@ bool Autopilot::InHornZone(float distance_m) const {
 }
 
 void Autopilot::OnUpdate() {
+  controls_->Pump();
   if (!on_) return;
   if (!game::GamePlayManager::Instance || !game::TrainMovementScript::Instance || !PrepareLevel()) {
     ReleaseAll();
@@ -156,7 +160,7 @@ void Autopilot::OnUpdate() {
       Drive();
       break;
     case game::eGAME_STATE::Station:
-      SetHeld(brake_, kBrake, false);
+      SetHeld(kBrake, false);
       ReleaseThrottle();  // a fresh press wakes the frozen train when it may go on
       break;
     default:
@@ -167,9 +171,8 @@ void Autopilot::OnUpdate() {
 
 bool Autopilot::FollowHint() {
   using game::e_INSTRUCTION_STATE;
-  if (tap_.held) {
-    GetEngine().GetInput().FeedTouch(tap_.touch_id, sw::TouchPhase::kEnded, tap_.position);
-    tap_.held = false;
+  if (tap_lifting_) {
+    tap_lifting_ = false;
     tap_gap_frames_ = kTapGapFrames;
     return true;
   }
@@ -198,7 +201,7 @@ bool Autopilot::FollowHint() {
       SetThrottle(kLessonThrottle);
       return true;
     case e_INSTRUCTION_STATE::Break:
-      SetHeld(brake_, kBrake, true);
+      SetHeld(kBrake, true);
       return true;
     default:
       return false;
@@ -211,19 +214,15 @@ void Autopilot::Tap(const char* name) {
     --tap_gap_frames_;
     return;
   }
-  const auto element = GetEngine().Ui().FindTopmost(name);
-  if (!element || !element->visible) return;
-  tap_.position = element->screen_rect.Center();
-  GetEngine().GetInput().FeedTouch(tap_.touch_id, sw::TouchPhase::kBegan, tap_.position);
-  tap_.held = true;
+  tap_lifting_ = controls_->Tap(name);
 }
 
 void Autopilot::Drive() {
   game::TrainMovementScript& train = *game::TrainMovementScript::Instance;
-  if (game::TrainMovementScript::InfreezeState && throttle_.held) {
+  if (game::TrainMovementScript::InfreezeState && controls_->Holds(kThrottle)) {
     // Braked to rest, the train stays frozen until the throttle is pressed anew: lift the
     // finger this frame, press again in the next.
-    SetHeld(brake_, kBrake, false);
+    SetHeld(kBrake, false);
     ReleaseThrottle();
     return;
   }
@@ -235,8 +234,8 @@ void Autopilot::Drive() {
   const auto stop = StopPoint(distance);
   const bool at_stop = stop && *stop - distance < kBrakeFor_m;
   const bool brake = at_stop || speed > target + 2.0f;
-  SetHeld(brake_, kBrake, brake);
-  SetHeld(horn_, kHorn, InHornZone(distance));
+  SetHeld(kBrake, brake);
+  SetHeld(kHorn, InHornZone(distance));
   SwipeAtJunction(distance);
   if (brake) {
     SetThrottle(0.0f);
@@ -249,9 +248,7 @@ void Autopilot::Drive() {
 // a junction whose branch leaves the route is left alone.
 void Autopilot::SwipeAtJunction(float distance_m) {
   const game::GamePlayManager& manager = *game::GamePlayManager::Instance;
-  sw::Engine& engine = GetEngine();
-  const sw::SceneObject* object = engine.Find(kDirection);
-  sw::Slider* slider = object ? object->GetComponent<sw::Slider>() : nullptr;
+  sw::Slider* slider = controls_->SliderNamed(kDirection);
   if (!slider) return;
   switch (swipe_) {
     case Swipe::kIdle: {
@@ -263,12 +260,8 @@ void Autopilot::SwipeAtJunction(float distance_m) {
         if (swiped_[i] || !junction.must_switch || distance_m < junction.ArmAt_m() ||
             distance_m > junction.DisarmAt_m())
           continue;
-        const auto element = engine.Ui().FindTopmost(kDirection);
-        if (!element || !element->visible) return;
+        if (!controls_->Press(kDirection, slider->ScreenPointForValue(0.0f))) return;
         swiped_[i] = true;
-        direction_.position = slider->ScreenPointForValue(0.0f);
-        engine.GetInput().FeedTouch(direction_.touch_id, sw::TouchPhase::kBegan,
-                                    direction_.position);
         swipe_ = Swipe::kPressed;
         return;
       }
@@ -276,68 +269,47 @@ void Autopilot::SwipeAtJunction(float distance_m) {
     }
     case Swipe::kPressed: {
       const bool right = manager.mDirectionToChange == game::eDIRECTION_TO_CHANGE::Right;
-      direction_.position = slider->ScreenPointForValue(right ? kSwipeValue : -kSwipeValue);
-      engine.GetInput().FeedTouch(direction_.touch_id, sw::TouchPhase::kMoved, direction_.position);
+      controls_->MoveTo(kDirection,
+                        slider->ScreenPointForValue(right ? kSwipeValue : -kSwipeValue));
       swipe_ = Swipe::kDragged;
       return;
     }
     case Swipe::kDragged:
-      engine.GetInput().FeedTouch(direction_.touch_id, sw::TouchPhase::kEnded, direction_.position);
+      controls_->Release(kDirection);
       swipe_ = Swipe::kIdle;
       return;
   }
 }
 
 void Autopilot::SetThrottle(float value) {
-  sw::Engine& engine = GetEngine();
-  const sw::SceneObject* object = engine.Find(kThrottle);
-  sw::Slider* slider = object ? object->GetComponent<sw::Slider>() : nullptr;
+  sw::Slider* slider = controls_->SliderNamed(kThrottle);
   if (!slider) return;
   const sw::Vec2 point = slider->ScreenPointForValue(value);
-  if (!throttle_.held) {
-    const auto element = engine.Ui().FindTopmost(kThrottle);
-    if (!element || !element->visible) return;
-    throttle_.position =
-        glm::clamp(point, element->screen_rect.min + 1.0f, element->screen_rect.max - 1.0f);
-    engine.GetInput().FeedTouch(throttle_.touch_id, sw::TouchPhase::kBegan, throttle_.position);
-    throttle_.held = true;
-    throttle_value_ = -1.0f;
+  if (!controls_->Holds(kThrottle)) {
+    if (controls_->Press(kThrottle, point)) throttle_value_ = -1.0f;
     return;
   }
   if (value == throttle_value_) return;
   throttle_value_ = value;
-  throttle_.position = point;
-  engine.GetInput().FeedTouch(throttle_.touch_id, sw::TouchPhase::kMoved, point);
+  controls_->MoveTo(kThrottle, point);
 }
 
 void Autopilot::ReleaseThrottle() {
-  if (!throttle_.held) return;
-  GetEngine().GetInput().FeedTouch(throttle_.touch_id, sw::TouchPhase::kEnded, throttle_.position);
-  throttle_.held = false;
+  controls_->Release(kThrottle);
 }
 
-void Autopilot::SetHeld(Hold& hold, const char* name, bool held) {
-  if (hold.held == held) return;
-  sw::Engine& engine = GetEngine();
+void Autopilot::SetHeld(const char* name, bool held) {
+  if (controls_->Holds(name) == held) return;
   if (held) {
-    const auto element = engine.Ui().FindTopmost(name);
-    if (!element || !element->visible) return;
-    hold.position = element->screen_rect.Center();
+    controls_->Press(name);
+  } else {
+    controls_->Release(name);
   }
-  engine.GetInput().FeedTouch(hold.touch_id, held ? sw::TouchPhase::kBegan : sw::TouchPhase::kEnded,
-                              hold.position);
-  hold.held = held;
 }
 
 void Autopilot::ReleaseAll() {
-  ReleaseThrottle();
-  SetHeld(brake_, kBrake, false);
-  SetHeld(horn_, kHorn, false);
-  if (swipe_ != Swipe::kIdle) {
-    GetEngine().GetInput().FeedTouch(direction_.touch_id, sw::TouchPhase::kEnded,
-                                     direction_.position);
-    swipe_ = Swipe::kIdle;
-  }
+  controls_->ReleaseAll();
+  swipe_ = Swipe::kIdle;
 }
 
 }  // namespace app

@@ -6,13 +6,14 @@
 // volume to see whether it may pass (it waits at a signal until passing costs nothing); it never
 // moves the train or writes game state. It follows the tutorial as a player does: it does what
 // each step of the opening lesson shows, and taps OK (or Halt, where OK is not shown) to dismiss
-// a hint that froze the game. It acts by touches, which the engine reads at the start
-// of the next frame, so it works the same headless and in a window.
+// a hint that froze the game. It acts through a HUD control driver, whose touches the engine
+// reads at the start of the next frame, so it works the same headless and in a window.
 
 #include <memory>
 #include <optional>
 #include <vector>
 
+#include "app/hud_control_driver.h"
 #include "content/level/level_definition.h"
 #include "content/level/route_geometry.h"
 #include "content/scenes/level_library.h"
@@ -36,16 +37,10 @@ class Autopilot : public sw::Behaviour<Autopilot> {
   void SetActive(bool on);
   bool IsActive() const { return on_; }
 
+  void OnCreate() override;
   void OnUpdate() override;
 
  private:
-  // A control held by one of the autopilot's touches.
-  struct Hold {
-    int touch_id;
-    sw::Vec2 position;
-    bool held = false;
-  };
-
   // A swipe of the direction slider: press, drag, lift, one phase a frame.
   enum class Swipe { kIdle, kPressed, kDragged };
 
@@ -63,7 +58,7 @@ class Autopilot : public sw::Behaviour<Autopilot> {
   void Drive();
   void SetThrottle(float value);
   void ReleaseThrottle();
-  void SetHeld(Hold& hold, const char* name, bool held);
+  void SetHeld(const char* name, bool held);
   void ReleaseAll();
 
   std::shared_ptr<const sw::LevelLibrary> levels_;
@@ -72,16 +67,13 @@ class Autopilot : public sw::Behaviour<Autopilot> {
   const sw::LevelDefinition* level_ = nullptr;
   std::vector<sw::RoutePose> samples_;
   size_t last_sample_ = 0;
-  Hold throttle_{101, {0, 0}};
-  Hold brake_{102, {0, 0}};
-  Hold horn_{103, {0, 0}};
+  std::optional<HudControlDriver> controls_;
   float throttle_value_ = -1.0f;
   // Per level signal, its exit volume's collider, found once per gameplay scene.
   sw::Ref<game::GamePlayManager> signals_of_;
   std::vector<sw::Ref<sw::Collider>> signal_exits_;
-  Hold direction_{104, {0, 0}};
-  Hold tap_{105, {0, 0}};
-  int tap_gap_frames_ = 0;  // frames to wait after a tap, until the game has taken it
+  bool tap_lifting_ = false;  // the frame after a tap, while its release reaches the game
+  int tap_gap_frames_ = 0;    // frames to wait after a tap, until the game has taken it
   Swipe swipe_ = Swipe::kIdle;
   std::vector<bool> swiped_;  // per level junction, in this run of the level
 };

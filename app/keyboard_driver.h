@@ -17,21 +17,13 @@
 //
 // A key presses its control only when the key goes down: a hidden control, or one another touch
 // already holds (a finger, the mouse, the autopilot), is left alone, and that touch is never
-// moved or ended. Each touch gets at most one event a frame (a press, a move, a lift), so a
-// quick tap still shows the UI its press, its drag and its release.
+// moved or ended. The touches are a HUD control driver's (hud_control_driver.h).
 
-#include <deque>
 #include <optional>
-#include <utility>
 
+#include "app/hud_control_driver.h"
 #include "platform/core/component.h"
-#include "platform/core/math.h"
 #include "platform/input/input.h"
-#include "platform/ui/rect.h"
-
-namespace sw {
-class Slider;
-}
 
 namespace app {
 
@@ -41,44 +33,17 @@ class KeyboardDriver : public sw::Behaviour<KeyboardDriver> {
   static constexpr float kRepeatDelay_s = 0.35f;
   static constexpr float kRepeatInterval_s = 0.08f;
 
+  void OnCreate() override;
   void OnUpdate() override;
 
  private:
-  // One of the driver's touches, and the events it has yet to feed.
-  struct Touch {
-    explicit Touch(int touch_id) : id(touch_id) {}
-    int id;
-    sw::Vec2 position{0.0f};  // where it is, or will be once its events are fed
-    bool down = false;        // down, or going down
-    std::deque<std::pair<sw::TouchPhase, sw::Vec2>> to_feed;
-  };
-
   void DriveThrottle(const sw::Input& input);
   void StepThrottle(int direction);
   void SwipeJunction(const sw::Input& input);
-  void HoldButton(const sw::Input& input, sw::Key key, Touch& touch, const char* name);
-  void Tap(Touch& touch, const char* name);
-  // Puts `touch` down on the control `name` at `point` (kept a pixel inside its rect; none: its
-  // centre) unless the control is hidden or another touch holds it.
-  bool Press(Touch& touch, const char* name, std::optional<sw::Vec2> point = std::nullopt);
-  void Move(Touch& touch, sw::Vec2 point);
-  void Lift(Touch& touch);
-  void Queue(Touch& touch, sw::TouchPhase phase, sw::Vec2 point);
-  void FeedNext(Touch& touch);
-  bool HeldByAnotherTouch(const char* name, const sw::Rect& rect, const Touch& own) const;
-  sw::Slider* SliderNamed(const char* name) const;
+  void HoldButton(const sw::Input& input, sw::Key key, const char* name);
+  void Tap(const char* name);
 
-  // Ids well clear of the mouse's (0), the fingers' (1, 2, ...) and the autopilot's.
-  Touch throttle_{901};
-  Touch brake_{902};
-  Touch horn_{903};
-  Touch junction_{904};
-  Touch reverse_{905};
-  Touch camera_{906};
-  Touch pause_{907};
-  Touch light_{908};
-  Touch browse_{909};
-  Touch choose_{910};
+  std::optional<HudControlDriver> controls_;
   int throttle_direction_ = 0;
   float throttle_value_ = 0.0f;  // the last value asked for
   float repeat_in_s_ = 0.0f;

@@ -20,6 +20,7 @@ constexpr double kMinFrame_s = 0.001;
 constexpr double kMaxFrame_s = 1.0;
 constexpr double kMaxRunSeconds = 86400.0;
 constexpr int kMaxWindowSide_px = 16384;
+constexpr int kMaxFramesPerSecond = 1000;
 
 std::string Shown(double value) {
   std::ostringstream out;
@@ -111,6 +112,10 @@ int main(int argc, char** argv) {
           },
           "WxH"));
   cli.add_flag("--fullscreen", window.window.fullscreen, "Open full screen (F11 toggles)");
+  cli.add_option("--max-fps", window.window.max_fps,
+                 "In a window, draw at most this many frames a second (default: the display's "
+                 "refresh rate, 60 when unknown)")
+      ->check(RangeOf(1, kMaxFramesPerSecond, true));
   CLI::Option* screenshot = cli.add_option("--screenshot", window.screenshot,
                                            "Write a PNG of the frame at --at and exit");
   cli.add_option("--at", window.at_s, "When to take the screenshot, in seconds")
@@ -128,6 +133,7 @@ int main(int argc, char** argv) {
   }
 
   window.window.size_px = *SizeIn(size);
+  if (cli.count("--seconds") > 0) window.seconds = args.seconds;
   args.screen_size_px = sw::Vec2(window.window.size_px);
   if (!args.scenario.empty())
     return headless ? app::RunScenarioFile(args) : app::RunScenarioInWindow(args, window);

@@ -12,17 +12,14 @@
 namespace app {
 namespace {
 
-sw::TouchPhase PhaseNamed(const std::string& phase) {
-  if (phase == "began") return sw::TouchPhase::kBegan;
-  if (phase == "moved") return sw::TouchPhase::kMoved;
-  if (phase == "stationary") return sw::TouchPhase::kStationary;
-  return sw::TouchPhase::kEnded;
-}
+// The keys under which the runner's own touches are held, apart from the controls' names.
+constexpr char kRawTouch[] = " raw touch";
+constexpr char kDragTouch[] = " drag";
 
 }  // namespace
 
 ScenarioRunner::ScenarioRunner(sw::Engine& engine, float frame_s, RunReport& report)
-    : engine_(&engine), frame_s_(frame_s), report_(&report) {}
+    : engine_(&engine), frame_s_(frame_s), report_(&report), controls_(engine) {}
 
 bool ScenarioRunner::Run(const std::vector<Step>& steps) {
   for (size_t i = 0; i < steps.size(); ++i) {
@@ -37,6 +34,7 @@ bool ScenarioRunner::Run(const std::vector<Step>& steps) {
 }
 
 void ScenarioRunner::RunFrame() {
+  controls_.Pump();
   if (run_frame_) {
     run_frame_(frame_s_);
   } else {
@@ -64,12 +62,12 @@ void ScenarioRunner::RunStep(const Step& step) {
         } else if constexpr (std::is_same_v<S, FramesStep>) {
           Frames(s.count);
         } else if constexpr (std::is_same_v<S, TapStep>) {
-          Press(s.name, PointOf(s.name));
+          Press(s.name);
           Frames(1);
           Release(s.name);
           Frames(1);
         } else if constexpr (std::is_same_v<S, PressStep>) {
-          Press(s.name, PointOf(s.name));
+          Press(s.name);
           Frames(1);
         } else if constexpr (std::is_same_v<S, ReleaseStep>) {
           Release(s.name);
@@ -77,7 +75,7 @@ void ScenarioRunner::RunStep(const Step& step) {
         } else if constexpr (std::is_same_v<S, SliderStep>) {
           MoveSlider(s);
         } else if constexpr (std::is_same_v<S, TouchStep>) {
-          engine_->GetInput().FeedTouch(0, PhaseNamed(s.phase), {s.x, s.y});
+          RawTouch(s);
           Frames(1);
         } else if constexpr (std::is_same_v<S, DragStep>) {
           Drag(s);
@@ -119,51 +117,50 @@ sw::Vec2 ScenarioRunner::PointOf(const std::string& name) {
 }
 
 void ScenarioRunner::Drag(const DragStep& step) {
-  sw::Input& input = engine_->GetInput();
-  const int id = next_touch_id_++;
-  input.FeedTouch(id, sw::TouchPhase::kBegan, step.from);
+  controls_.Release(kDragTouch);
+  controls_.PressAt(kDragTouch, step.from);
   RunFrame();
   const int frames = std::max(1, static_cast<int>(std::ceil(step.seconds / frame_s_ - 1e-6)));
   for (int frame = 1; frame <= frames; ++frame) {
     const float along = static_cast<float>(frame) / static_cast<float>(frames);
-    input.FeedTouch(id, sw::TouchPhase::kMoved, glm::mix(step.from, step.to, along));
+    controls_.MoveTo(kDragTouch, glm::mix(step.from, step.to, along));
     RunFrame();
   }
-  input.FeedTouch(id, sw::TouchPhase::kEnded, step.to);
+  controls_.Release(kDragTouch);
   RunFrame();
 }
 
-void ScenarioRunner::Press(const std::string& name, sw::Vec2 position) {
-  if (held_.contains(name)) throw StepError("\"" + name + "\" is already held");
-  const int id = next_touch_id_++;
-  engine_->GetInput().FeedTouch(id, sw::TouchPhase::kBegan, position);
-  held_[name] = Held{id, position};
+void ScenarioRunner::RawTouch(const TouchStep& step) {
+  const sw::Vec2 at{step.x, step.y};
+  if (step.phase == "began" && !controls_.Holds(kRawTouch)) {
+    controls_.PressAt(kRawTouch, at);
+  } else if (step.phase == "began" || step.phase == "moved" || step.phase == "stationary") {
+    controls_.MoveTo(kRawTouch, at);
+  } else {
+    controls_.Release(kRawTouch, at);
+  }
+}
+
+void ScenarioRunner::Press(const std::string& name, std::optional<sw::Vec2> position) {
+  if (controls_.Holds(name)) throw StepError("\"" + name + "\" is already held");
+  controls_.PressAt(name, position ? *position : PointOf(name));
 }
 
 void ScenarioRunner::Release(const std::string& name) {
-  const auto it = held_.find(name);
-  if (it == held_.end()) throw StepError("\"" + name + "\" is not held");
-  engine_->GetInput().FeedTouch(it->second.touch_id, sw::TouchPhase::kEnded, it->second.position);
-  held_.erase(it);
+  if (!controls_.Release(name)) throw StepError("\"" + name + "\" is not held");
 }
 
 void ScenarioRunner::MoveSlider(const SliderStep& step) {
-  const sw::SceneObject* object = engine_->Find(step.name);
-  sw::Slider* slider = object ? object->GetComponent<sw::Slider>() : nullptr;
+  sw::Slider* slider = controls_.SliderNamed(step.name);
   if (!slider) throw StepError("no active slider named \"" + step.name + "\"");
-  const sw::Vec2 target = slider->ScreenPointForValue(step.value);
-  if (!held_.contains(step.name)) {
-    // Press where the value will be, just inside the slider, so the value jumps there and not
-    // through wherever the centre is.
-    const auto element = engine_->Ui().FindTopmost(step.name);
-    if (!element || !element->visible) throw StepError("slider \"" + step.name + "\" is hidden");
-    const sw::Rect& rect = element->screen_rect;
-    Press(step.name, glm::clamp(target, rect.min + 1.0f, rect.max - 1.0f));
+  if (!controls_.Holds(step.name)) {
+    // Pressed where the value will be, just inside the slider, so the value jumps there and not
+    // through wherever the centre is; dragged onto its pixel in the next frame.
+    if (!controls_.Press(step.name, slider->ScreenPointForValue(step.value)))
+      throw StepError("slider \"" + step.name + "\" is hidden");
     Frames(1);
   }
-  Held& held = held_.at(step.name);
-  held.position = target;
-  engine_->GetInput().FeedTouch(held.touch_id, sw::TouchPhase::kMoved, target);
+  controls_.Slide(step.name, step.value);
   Frames(1);
 }
 

@@ -6,9 +6,10 @@
 // screenshots.
 
 #include <functional>
-#include <map>
+#include <optional>
 #include <string>
 
+#include "app/hud_control_driver.h"
 #include "app/run_report.h"
 #include "app/scenario.h"
 #include "platform/core/math.h"
@@ -41,18 +42,14 @@ class ScenarioRunner {
   bool Run(const std::vector<Step>& steps);
 
  private:
-  struct Held {
-    int touch_id;
-    sw::Vec2 position;
-  };
-
   void RunStep(const Step& step);
   void RunFrame();
   void Frames(int count);
   void WaitFor(double seconds);
   sw::Vec2 PointOf(const std::string& name);
-  void Press(const std::string& name, sw::Vec2 position);
+  void Press(const std::string& name, std::optional<sw::Vec2> position = std::nullopt);
   void Release(const std::string& name);
+  void RawTouch(const TouchStep& step);
   void MoveSlider(const SliderStep& step);
   void Drag(const DragStep& step);
   void PressKey(const KeyStep& step);
@@ -67,10 +64,7 @@ class ScenarioRunner {
   AutopilotSwitch autopilot_;
   FrameRunner run_frame_;
   ScreenshotTaker screenshot_;
-  std::map<std::string, Held> held_;
-  // Clear of the mouse's (0), the fingers' (1, 2, ...), the autopilot's (101 to 104) and the
-  // keyboard's (901 to 908), however many presses a scenario makes.
-  int next_touch_id_ = 1000;
+  HudControlDriver controls_;
 };
 
 // A step that cannot be carried out in the running game.

@@ -64,8 +64,12 @@ int RunInWindow(const RunArguments& args, const WindowArguments& window) {
     }
     const bool on_message = code != kExitOk;
     if (window.screenshot.empty()) {
-      backend->Run(
-          [on_message](sw::Engine& e) { return on_message && e.GetInput().BackPressed(); });
+      backend->Run([&](sw::Engine& e) {
+        return (on_message && e.GetInput().BackPressed()) ||
+               (window.seconds && e.Time().UnscaledTime() >= *window.seconds);
+      });
+      std::cout << "steelway: " << backend->FrameCount() << " frames in "
+                << engine.Time().UnscaledTime() << " s\n";
       return code;
     }
     backend->Run([&](sw::Engine& e) { return e.Time().UnscaledTime() >= window.at_s; });

@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
 #include <map>
+#include <thread>
 #include <vector>
 
 #include "platform/audio/audio_system.h"
@@ -83,7 +85,6 @@ struct DesktopBackend::Sdl {
   bool mouse_down = false;
   Vec2 mouse_px{0.0f};
   std::map<SDL_FingerID, std::pair<int, Vec2>> fingers;  // our touch id, last position
-  uint64_t last_counter = 0;
 };
 
 DesktopBackend::DesktopBackend(Engine& engine, const WindowOptions& options)
@@ -143,7 +144,6 @@ bool DesktopBackend::Init() {
   if (options_.audio) engine_->Audio().SetBackend(OpenAlBackend::Open());
   engine_->SetDrawCallback([this](Engine& engine) { renderer_->Draw(engine, DrawableSize()); });
   UpdateScreenSize();
-  sdl_->last_counter = SDL_GetPerformanceCounter();
   return true;
 }
 
@@ -173,15 +173,33 @@ bool DesktopBackend::RecreateContext() {
   return true;
 }
 
+int DesktopBackend::FrameCap() const {
+  if (options_.max_fps > 0) return options_.max_fps;
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(sdl_->window);
+  if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+    return mode.refresh_rate;
+  return kDefaultFrameCap;
+}
+
 void DesktopBackend::Run(const std::function<bool(Engine&)>& until) {
-  sdl_->last_counter = SDL_GetPerformanceCounter();
+  using Clock = std::chrono::steady_clock;
+  const bool fixed = options_.fixed_frame_s > 0.0f;
+  Clock::time_point last = Clock::now();
+  Clock::time_point next = last;
   while (PumpEvents() && !engine_->Platform().QuitRequested()) {
-    const uint64_t now = SDL_GetPerformanceCounter();
-    const auto real_s = static_cast<float>(static_cast<double>(now - sdl_->last_counter) /
-                                           static_cast<double>(SDL_GetPerformanceFrequency()));
-    sdl_->last_counter = now;
-    Frame(options_.fixed_frame_s > 0.0f ? options_.fixed_frame_s : std::min(real_s, kMaxFrame_s));
+    const Clock::time_point now = Clock::now();
+    const float real_s = std::chrono::duration<float>(now - last).count();
+    last = now;
+    Frame(fixed ? options_.fixed_frame_s : std::min(real_s, kMaxFrame_s));
     if (until && until(*engine_)) break;
+    if (fixed) continue;
+    // Sleep out the rest of the frame's share of the second; a frame that ran late starts the
+    // count anew rather than letting the next ones rush to catch up.
+    const auto period = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(1.0 / FrameCap()));
+    next = std::max(next + period, Clock::now() - period);
+    std::this_thread::sleep_until(next);
   }
 }
 
@@ -193,6 +211,7 @@ void DesktopBackend::RunFixedFrames(int count, float frame_s) {
 }
 
 void DesktopBackend::Frame(float frame_s) {
+  ++frames_;
   engine_->RunFrame(frame_s);  // draws through the callback
   SDL_GL_SwapWindow(sdl_->window);
 }

@@ -4,7 +4,9 @@
 // quit). The same code runs on phones inside SDL's Android project.
 //
 // - Frames follow the real clock (each frame's delta is capped at kMaxFrame_s; the engine's
-//   clock caps the physics steps), or advance a fixed length for repeatable runs in a window.
+//   clock caps the physics steps), at most `max_fps` a second (default the display's refresh,
+//   kDefaultFrameCap when it is unknown), so a game without vsync does not burn a core; or they
+//   advance a fixed length, as fast as they draw, for repeatable runs in a window.
 // - Input: the left mouse button is touch 0 (mouse events SDL makes up from touches are
 //   ignored); fingers are touches 1, 2, ... in pixels with the origin at the bottom left; keys
 //   are fed as Keys; Escape and the phone's back key are also the platform back key; F11
@@ -14,6 +16,7 @@
 // - Audio: OpenAL Soft; when no device opens, the engine keeps the null backend (logged once).
 // Limits: one window per process; the backend must be destroyed before its engine.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -34,6 +37,7 @@ struct WindowOptions {
   bool fullscreen = false;
   bool resizable = true;
   bool vsync = true;
+  int max_fps = 0;       // frames a second at most on the real clock; 0: the display's refresh
   bool gles = false;     // ask for OpenGL ES 3.0 (always so in the GLES build)
   int msaa_samples = 0;  // 0: no multisampling (cheapest on software renderers)
   // A TrueType font for UI texts, read through SDL_RWFromFile; empty or unreadable: no texts.
@@ -47,6 +51,7 @@ class DesktopBackend {
  public:
   static constexpr float kMaxFrame_s = 0.25f;
   static constexpr float kDefaultFixedFrame_s = 1.0f / 60.0f;
+  static constexpr int kDefaultFrameCap = 60;
 
   // nullptr, with a log line, when SDL, the window or the GL context cannot be made. Hooks
   // itself into the engine: its draw callback, its input and (with audio) its sound device.
@@ -64,6 +69,10 @@ class DesktopBackend {
   // Reads the window's pending events into the engine's input. False once closing is asked for.
   bool PumpEvents();
   bool CloseRequested() const { return close_requested_; }
+  // The frames a second Run keeps to on the real clock.
+  int FrameCap() const;
+  // Frames run since the window opened.
+  int64_t FrameCount() const { return frames_; }
 
   // The current state drawn again and read back, top row first (the window is not updated).
   RgbaImage Screenshot();
@@ -93,6 +102,7 @@ class DesktopBackend {
   std::unique_ptr<Sdl> sdl_;
   std::unique_ptr<GlRenderer> renderer_;
   bool close_requested_ = false;
+  int64_t frames_ = 0;
 };
 
 }  // namespace sw

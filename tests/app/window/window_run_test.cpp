@@ -1,0 +1,61 @@
+// A level played in a window for a few seconds: the frame rate keeps to its cap, the run ends
+// by itself after --seconds, and the CPU a frame costs is written out.
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+struct WindowRun {
+  int exit_code = -1;
+  long frames = 0;
+  double seconds = 0.0;
+  double cpu_s = 0.0;
+};
+
+double CpuSeconds(const rusage& usage) {
+  return static_cast<double>(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) +
+         static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+WindowRun Play(const std::string& options) {
+  rusage before{};
+  getrusage(RUSAGE_CHILDREN, &before);
+  const std::string data =
+      (std::filesystem::temp_directory_path() / "steelway_window_run").string();
+  const std::string command = std::string(STEELWAY_BINARY) +
+                              " --assets " STEELWAY_ASSETS_DIR " --data-dir " + data +
+                              " --size 320x180 --level 2 --autopilot " + options;
+  WindowRun run;
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return run;
+  char line[512];
+  while (fgets(line, sizeof line, out))
+    std::sscanf(line, "steelway: %ld frames in %lf s", &run.frames, &run.seconds);
+  const int status = pclose(out);
+  run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  rusage after{};
+  getrusage(RUSAGE_CHILDREN, &after);
+  run.cpu_s = CpuSeconds(after) - CpuSeconds(before);
+  return run;
+}
+
+TEST(WindowRun, KeepsToItsFrameCapAndEndsAfterItsSeconds) {
+  for (const int cap : {10, 30}) {
+    const WindowRun run = Play("--seconds 3 --max-fps " + std::to_string(cap));
+    ASSERT_EQ(run.exit_code, 0) << cap;
+    EXPECT_NEAR(run.seconds, 3.0, 0.3) << cap;
+    // A slow machine may draw fewer; never more than the cap, bar the first frame's slack.
+    EXPECT_LE(run.frames, cap * 3 + 2) << cap;
+    EXPECT_GE(run.frames, cap) << cap;
+    std::printf("cap %d: %ld frames, %.1f ms of CPU a frame (start-up included)\n", cap, run.frames,
+                1000.0 * run.cpu_s / static_cast<double>(run.frames));
+  }
+}
+
+}  // namespace
