@@ -7,6 +7,8 @@
 #include "content/hud/hud_style.h"
 #include "content/hud/tutorial_hint.h"
 #include "content/hud/ui_elements.h"
+#include "game/effects/gui_progress_bar.h"
+#include "game/effects/ui_animation.h"
 #include "game/gameplay/game_timer_handler.h"
 #include "game/gameplay/hud_cues.h"
 #include "game/train/horn_check_script.h"
@@ -32,6 +34,7 @@ constexpr Vec2 kBottomRight{1.0f, 0.0f};
 constexpr float kMargin = 20.0f;
 constexpr Vec2 kSmallButton{88.0f, 88.0f};
 constexpr float kSmallIconInset = 16.0f;
+constexpr float kHornFrame_s = 0.35f;
 constexpr float kSmallButtonPitch = 100.0f;
 constexpr int kStarCount = 3;
 
@@ -74,6 +77,11 @@ void BuildReadOuts(Scene& scene, SceneObject& hud) {
   Text& timer = AddText(scene, "TimerText", timer_panel.Object(), Filling(), "00:00",
                         {kLabelSize, kWhite, TextAlignment::kMiddleCenter});
   timer.Object().AddComponent<game::GameTimerHandler>();
+  // The time left as a length too, shortening towards the bar's left end.
+  Image& bar = AddImage(scene, "TimerBar", timer_panel.Object(),
+                        PinnedAt({0.0f, 0.0f}, {12.0f, 5.0f}, {126.0f, 5.0f}), "", kWhite, false);
+  bar.Object().AddComponent<game::SegmentTimeBar>()._bar =
+      &bar.Object().AddComponent<game::GUIProgressBar>();
 
   Image& speed_panel =
       AddImage(scene, "SpeedPanel", hud, PinnedAt(kTop, {0.0f, -12.0f}, {210.0f, 96.0f}),
@@ -128,7 +136,15 @@ void BuildThumbControls(Scene& scene, SceneObject& hud) {
                                           PinnedAt(kBottomLeft, {30.0f, 30.0f}, {150.0f, 150.0f}),
                                           "icon_horn", 30.0f);
   horn.AddComponent<game::HornCheckScript>();
-  horn.AddComponent<game::HornZoneCue>()._icon = horn.FindChild("HornIcon");
+  SceneObject& horn_icon = *horn.FindChild("HornIcon");
+  auto& frames = horn_icon.AddComponent<game::UIAnimation>();
+  frames._loading = {"icon_horn", "icon_sound_on"};
+  frames.delay = kHornFrame_s;
+  frames.loop = true;
+  frames.SetEnabled(false);
+  auto& horn_cue = horn.AddComponent<game::HornZoneCue>();
+  horn_cue._icon = &horn_icon;
+  horn_cue._frames = &frames;
 
   SliderLook throttle_look;
   throttle_look.fill_sprite = "slider_track";

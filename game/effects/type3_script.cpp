@@ -17,6 +17,7 @@ constexpr float kFirstRise = 0.48f;
 constexpr float kSecondRise = 1.25f;
 constexpr float kAcross_s = 1.0f;
 constexpr float kRise_s = 0.5f;
+constexpr float kUnitsPerIcon = 0.5f;
 constexpr int kX = 0;
 constexpr int kY = 1;
 
@@ -35,7 +36,7 @@ void type3Script::OnStart() {
   sparkMoveSpeed = 1.0f;
   const sw::SceneObject* icon = MGIcon.Get() ? MGIcon.Get() : &Object();
   if (sw::RectTransform* rect = icon->GetComponent<sw::RectTransform>(); rect && rect->GetCanvas())
-    unit_ = rect->ScreenRect().Size().y;
+    unit_ = kUnitsPerIcon * rect->ScreenRect().Size().y;
   const sw::Vec3 at = Object().Position();
   posX = at.x;
   posY = at.y - kRestBelow * unit_;

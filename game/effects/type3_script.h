@@ -6,8 +6,9 @@
 // and spark 2 to x − 1.18 in 1 s, (4) both to y + 1.25 in 0.5 s, and round again. The rest point
 // is (x, y − 0.9) of the object.
 //
-// Off the interface the numbers are world units. On a UI element a unit is the icon's height on
-// the screen (the object's own when MGIcon is not set), so the sparks circle the icon at any size.
+// Off the interface the numbers are world units. On a UI element a unit is half the icon's
+// height on the screen (the object's own when MGIcon is not set), so the sparks circle the icon,
+// just past its edges, at any size.
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"

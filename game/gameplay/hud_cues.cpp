@@ -1,6 +1,9 @@
 #include "game/gameplay/hud_cues.h"
 
+#include "game/effects/gui_progress_bar.h"
+#include "game/effects/ui_animation.h"
 #include "game/gameplay/game_play_manager.h"
+#include "game/gameplay/game_timer_handler.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween_system.h"
@@ -44,6 +47,14 @@ void HornZoneCue::OnUpdate() {
   shown_ = waiting;
   Pulse(GetEngine(), _icon.Get(), waiting);
   Tint(_icon.Get(), waiting ? kLit : kIconAtRest);
+  UIAnimation* frames = _frames.Get();
+  if (!frames) return;
+  frames->SetEnabled(waiting);
+  if (waiting) {
+    frames->AnimateTexture();
+  } else if (sw::Image* image = _icon.Get() ? _icon->GetComponent<sw::Image>() : nullptr) {
+    if (!frames->_loading.empty()) image->SetSprite(frames->_loading.front());
+  }
 }
 
 void JunctionCue::OnUpdate() {
@@ -60,6 +71,16 @@ void JunctionCue::OnUpdate() {
   Tint(_leftArrow.Get(), left ? kLit : kDim);
   Tint(_rightArrow.Get(), right ? kLit : kDim);
   Tint(_handle.Get(), armed == eDIRECTION_TO_CHANGE::None ? kDim : kBright);
+}
+
+void SegmentTimeBar::OnUpdate() {
+  const GameTimerHandler* timer = GameTimerHandler::Instance.Get();
+  GUIProgressBar* bar = _bar.Get();
+  if (!timer || !bar) return;
+  const float left_s = timer->mf_LevelCompleteTimer;
+  if (left_s > last_s_) segment_s_ = left_s;
+  last_s_ = left_s;
+  bar->mf_Percentage = segment_s_ > 0.0f ? 100.0f * left_s / segment_s_ : 0.0f;
 }
 
 }  // namespace game

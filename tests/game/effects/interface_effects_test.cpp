@@ -85,13 +85,13 @@ TEST(OnMouseDownEffect, PressesBesideTheObjectOrOnTheInterfaceOverItDoNothing) {
   EXPECT_EQ(f.Marker().LocalScale(), Vec3(1.0f));
 }
 
-TEST(type3Script, TheIconBreathesAndTheSparksCircleItInIconHeights) {
+TEST(type3Script, TheIconBreathesAndTheSparksCircleIt) {
   struct Case {
     const char* name;
     bool on_canvas;
     float unit;  // what one of the script's units is here
   };
-  for (const Case& c : {Case{"interface", true, 100.0f}, Case{"world", false, 1.0f}}) {
+  for (const Case& c : {Case{"interface", true, 50.0f}, Case{"world", false, 1.0f}}) {
     SCOPED_TRACE(c.name);
     UiFixture f;
     sw::SceneObject* icon = nullptr;
