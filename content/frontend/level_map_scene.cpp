@@ -11,6 +11,7 @@
 #include "content/scenes/digit_font.h"
 #include "content/scenes/theme_style.h"
 #include "game/core/global_variables.h"
+#include "game/effects/on_mouse_down_effect.h"
 #include "game/frontend/gui_click_event.h"
 #include "game/frontend/level_details_in_level_selection.h"
 #include "game/frontend/level_selection_camera.h"
@@ -143,6 +144,8 @@ SceneObject& AddLevelButton(Scene& scene, SceneObject& map, int32_t number,
   button.SetPosition(level_map::LevelButtonPosition(number));
   button.AddComponent<MeshRenderer>(kButtonMesh, FaceOf(number));
   button.AddComponent<Collider>(Vec3(2.0f * kButtonRadius, 2.0f * kButtonRadius, 0.2f));
+  // Gives way under the finger.
+  button.AddComponent<game::OnMouseDownEffect>().scale = true;
   AddLevelDetails(button, level);
   // The star marks first among the children, hidden until the level has earned them.
   for (int s = 0; s < 3; ++s) {

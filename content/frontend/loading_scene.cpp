@@ -6,6 +6,7 @@
 #include "content/frontend/frontend_style.h"
 #include "content/hud/ui_elements.h"
 #include "content/scenes/theme_style.h"
+#include "game/effects/ui_animation_for_between.h"
 #include "game/frontend/load_rotater.h"
 #include "game/frontend/loading_page.h"
 #include "platform/core/scene.h"
@@ -44,6 +45,7 @@ constexpr float kDimmestDot = 0.2f;
 
 constexpr float kCaptionSize = 40.0f;
 constexpr float kTipSize = 24.0f;
+constexpr float kCaptionSweep_s = 0.6f;
 constexpr Vec2 kCaptionAt{0.0f, -40.0f};  // below the middle of the screen
 constexpr Vec2 kTipCardAt{0.0f, 40.0f};   // above the bottom edge
 constexpr Vec2 kTipCardSize{1040.0f, 170.0f};
@@ -95,6 +97,11 @@ void BuildLoadingScene(Scene& scene) {
   Text& caption =
       AddText(scene, kCaption, canvas, PinnedAt(Vec2(0.5f), kCaptionAt, {600.0f, 60.0f}), "",
               {kCaptionSize, frontend_style::kCaption, TextAlignment::kMiddleCenter});
+  // The caption sweeps in from the left as the screen comes up.
+  auto& sweep = caption.Object().AddComponent<game::UIAnimationForBetween>();
+  sweep.xDir = sweep.left = sweep.directPlay = true;
+  sweep.time = kCaptionSweep_s;
+  sweep.effectType = EaseType::kOutBack;
   Image& card = AddImage(scene, kTipCard, canvas, PinnedAt({0.5f, 0.0f}, kTipCardAt, kTipCardSize),
                          "rounded_panel", frontend_style::kCard, false);
   Text& tip = AddText(scene, kTipText, card.Object(), Filling(kTipInset), "",

@@ -7,7 +7,10 @@
 #include "content/hud/hud_style.h"
 #include "content/hud/tutorial_hint.h"
 #include "content/hud/ui_elements.h"
+#include "game/effects/gui_progress_bar.h"
+#include "game/effects/ui_animation.h"
 #include "game/gameplay/game_timer_handler.h"
+#include "game/gameplay/hud_cues.h"
 #include "game/train/horn_check_script.h"
 #include "game/train/train_break_script.h"
 #include "game/train/train_direction_change_controller.h"
@@ -30,14 +33,27 @@ constexpr Vec2 kBottomRight{1.0f, 0.0f};
 
 constexpr float kMargin = 20.0f;
 constexpr Vec2 kSmallButton{88.0f, 88.0f};
+constexpr float kSmallIconInset = 16.0f;
+constexpr float kHornFrame_s = 0.35f;
 constexpr float kSmallButtonPitch = 100.0f;
 constexpr int kStarCount = 3;
 
-SceneObject& AddDispatchedButton(Scene& scene, const char* name, SceneObject& parent,
-                                 const UiPlace& place, const char* sprite) {
-  Button& button = AddButton(scene, name, parent, place, sprite, kControl);
+// A round dark plate that takes the touches, its icon on it: the icon reads on snow and sky
+// alike, and grows and shrinks with the plate when pressed.
+SceneObject& AddDispatchedButton(Scene& scene, const std::string& name, SceneObject& parent,
+                                 const UiPlace& place, const char* sprite, float icon_inset) {
+  Button& button = AddButton(scene, name, parent, place, "circle", kPanel);
+  AddImage(scene, name + "Icon", button.Object(), Filling(icon_inset), sprite, kControl, false);
   BindToGameplayDispatcher(button);
   return button.Object();
+}
+
+// A hold control whose component shows its own sprite (the reverse button swaps it), on a plate
+// of its own underneath.
+Image& AddPlatedHoldControl(Scene& scene, const std::string& name, SceneObject& parent,
+                            const UiPlace& place, const char* sprite, float icon_inset) {
+  Image& plate = AddImage(scene, name + "Plate", parent, place, "circle", kPanel, false);
+  return AddImage(scene, name, plate.Object(), Filling(icon_inset), sprite, kControl);
 }
 
 // Pause, camera and lights along the top left.
@@ -46,7 +62,8 @@ void BuildTopLeftButtons(Scene& scene, SceneObject& hud) {
       {"PauseButton", "icon_pause"}, {"CameraButton", "icon_camera"}, {"Light", "icon_light"}};
   float x = kMargin;
   for (const auto& [name, sprite] : buttons) {
-    AddDispatchedButton(scene, name, hud, PinnedAt(kTopLeft, {x, -kMargin}, kSmallButton), sprite);
+    AddDispatchedButton(scene, name, hud, PinnedAt(kTopLeft, {x, -kMargin}, kSmallButton), sprite,
+                        kSmallIconInset);
     x += kSmallButtonPitch;
   }
 }
@@ -60,12 +77,22 @@ void BuildReadOuts(Scene& scene, SceneObject& hud) {
   Text& timer = AddText(scene, "TimerText", timer_panel.Object(), Filling(), "00:00",
                         {kLabelSize, kWhite, TextAlignment::kMiddleCenter});
   timer.Object().AddComponent<game::GameTimerHandler>();
+  // The time left as a length too, shortening towards the bar's left end.
+  Image& bar = AddImage(scene, "TimerBar", timer_panel.Object(),
+                        PinnedAt({0.0f, 0.0f}, {12.0f, 5.0f}, {126.0f, 5.0f}), "", kWhite, false);
+  bar.Object().AddComponent<game::SegmentTimeBar>()._bar =
+      &bar.Object().AddComponent<game::GUIProgressBar>();
 
   Image& speed_panel =
       AddImage(scene, "SpeedPanel", hud, PinnedAt(kTop, {0.0f, -12.0f}, {210.0f, 96.0f}),
                "rounded_panel", kPanel, false);
-  AddText(scene, "SpeedText", speed_panel.Object(), Filling(), "0",
+  AddText(scene, "SpeedText", speed_panel.Object(),
+          PinnedAt({0.5f, 1.0f}, {0.0f, -4.0f}, {200.0f, 62.0f}), "0",
           {kReadOutSize, kWhite, TextAlignment::kMiddleCenter});
+  // The read-out itself stays a bare number, as the gameplay controller writes it.
+  AddText(scene, "SpeedUnit", speed_panel.Object(),
+          PinnedAt({0.5f, 0.0f}, {0.0f, 4.0f}, {200.0f, 26.0f}), "km/h",
+          {kSmallSize, kWhite, TextAlignment::kMiddleCenter});
 
   // A round limit sign: red ring, white face.
   Image& sign = AddImage(scene, "SpeedLimitSign", hud,
@@ -75,10 +102,12 @@ void BuildReadOuts(Scene& scene, SceneObject& hud) {
           {kLabelSize, kInk, TextAlignment::kMiddleCenter});
 
   // Shown by the reverse control while the train runs backwards.
-  AddImage(scene, "ReverseIndication", hud, PinnedAt(kTop, {0.0f, -116.0f}, {120.0f, 36.0f}),
-           "icon_reverse", kGold, false)
-      .Object()
-      .SetActive(false);
+  Image& reversing =
+      AddImage(scene, "ReverseIndication", hud, PinnedAt(kTop, {0.0f, -116.0f}, {120.0f, 36.0f}),
+               "rounded_panel", kPanel, false);
+  AddImage(scene, "ReverseIndicationIcon", reversing.Object(), Filling(4.0f), "icon_reverse", kGold,
+           false);
+  reversing.Object().SetActive(false);
 }
 
 // XP counter and the three stars, top right. A star shows when its image is enabled.
@@ -102,9 +131,20 @@ void BuildScore(Scene& scene, SceneObject& hud) {
 
 void BuildThumbControls(Scene& scene, SceneObject& hud) {
   // Held, the horn sounds and pays in a horn zone; tapped, its name goes to the dispatcher too.
-  AddDispatchedButton(scene, "Horn", hud, PinnedAt(kBottomLeft, {30.0f, 30.0f}, {150.0f, 150.0f}),
-                      "icon_horn")
-      .AddComponent<game::HornCheckScript>();
+  // Once used it stays half as large again, and it pulses while a horn zone waits for it.
+  SceneObject& horn = AddDispatchedButton(scene, "Horn", hud,
+                                          PinnedAt(kBottomLeft, {30.0f, 30.0f}, {150.0f, 150.0f}),
+                                          "icon_horn", 30.0f);
+  horn.AddComponent<game::HornCheckScript>();
+  SceneObject& horn_icon = *horn.FindChild("HornIcon");
+  auto& frames = horn_icon.AddComponent<game::UIAnimation>();
+  frames._loading = {"icon_horn", "icon_sound_on"};
+  frames.delay = kHornFrame_s;
+  frames.loop = true;
+  frames.SetEnabled(false);
+  auto& horn_cue = horn.AddComponent<game::HornZoneCue>();
+  horn_cue._icon = &horn_icon;
+  horn_cue._frames = &frames;
 
   SliderLook throttle_look;
   throttle_look.fill_sprite = "slider_track";
@@ -115,20 +155,23 @@ void BuildThumbControls(Scene& scene, SceneObject& hud) {
                               PinnedAt(kBottomRight, {-30.0f, 60.0f}, {120.0f, 420.0f}),
                               SliderDirection::kBottomToTop, 0.0f, 1.0f, 0.0f, throttle_look));
 
-  AddImage(scene, "Break", hud, PinnedAt(kBottomRight, {-180.0f, 30.0f}, {150.0f, 150.0f}),
-           "icon_brake", kControl)
+  AddPlatedHoldControl(scene, "Break", hud,
+                       PinnedAt(kBottomRight, {-180.0f, 30.0f}, {150.0f, 150.0f}), "icon_brake",
+                       30.0f)
       .Object()
       .AddComponent<game::TrainBreakScript>();
-  auto& reverse =
-      AddImage(scene, "Reverse", hud, PinnedAt(kBottomRight, {-180.0f, 200.0f}, {110.0f, 110.0f}),
-               "icon_reverse", kControl)
-          .Object()
-          .AddComponent<game::TrainBreakScript>(true);
+  auto& reverse = AddPlatedHoldControl(scene, "Reverse", hud,
+                                       PinnedAt(kBottomRight, {-180.0f, 200.0f}, {110.0f, 110.0f}),
+                                       "icon_reverse", 20.0f)
+                      .Object()
+                      .AddComponent<game::TrainBreakScript>(true);
   reverse.reverseIndication = hud.FindChild("ReverseIndication");
 
-  // Its track shows the two branch arrows.
+  // Its track shows the two branch arrows; the one to swipe lights up and pulses while a
+  // junction is armed, and the handle brightens.
   SliderLook direction_look;
   direction_look.track_color = kPanel;
+  direction_look.handle_color = kIdle;
   direction_look.handle_length = 70.0f;
   direction_look.handle_overhang = 6.0f;
   Slider& direction = AddSlider(scene, "DirectionChangeSlider", hud,
@@ -136,17 +179,34 @@ void BuildThumbControls(Scene& scene, SceneObject& hud) {
                                 SliderDirection::kLeftToRight, -1.0f, 1.0f, 0.0f, direction_look);
   BindDirectionPress(direction);
   direction.Object().AddComponent<game::TrainDirectionChangeController>();
-  AddImage(scene, "DirectionArrowLeft", direction.Object(),
-           PinnedAt({0.0f, 0.5f}, {14.0f, 0.0f}, {44.0f, 44.0f}), "icon_arrow_left", kSlot, false);
-  AddImage(scene, "DirectionArrowRight", direction.Object(),
-           PinnedAt({1.0f, 0.5f}, {-14.0f, 0.0f}, {44.0f, 44.0f}), "icon_arrow_right", kSlot,
-           false);
+  auto& cue = direction.Object().AddComponent<game::JunctionCue>();
+  cue._leftArrow = &AddImage(scene, "DirectionArrowLeft", direction.Object(),
+                             PinnedAt({0.0f, 0.5f}, {14.0f, 0.0f}, {44.0f, 44.0f}),
+                             "icon_arrow_left", kIdle, false)
+                        .Object();
+  cue._rightArrow = &AddImage(scene, "DirectionArrowRight", direction.Object(),
+                              PinnedAt({1.0f, 0.5f}, {-14.0f, 0.0f}, {44.0f, 44.0f}),
+                              "icon_arrow_right", kIdle, false)
+                         .Object();
+  cue._handle = direction.Object().FindChild("DirectionChangeSliderHandle");
 }
 
 }  // namespace
 
+UiPlace DistanceReadOutPlace() {
+  return PinnedAt(kTopRight, {-kMargin, -128.0f}, {300.0f, 56.0f});
+}
+
+UiPlace TitleCardPlace() {
+  return PinnedAt(kTop, {0.0f, -160.0f}, {600.0f, 100.0f});
+}
+
 SceneObject& BuildGameplayHud(Scene& scene) {
-  SceneObject& hud = AddCanvas(scene, "GamePlayUICanvas", kHudSortOrder).Object();
+  Canvas& canvas = AddCanvas(scene, "GamePlayUICanvas", kHudSortOrder);
+  // The whole layout on every screen: narrower than 16:9 it shrinks, rather than the top
+  // groups running into each other.
+  canvas.SetShrinkToFit(true);
+  SceneObject& hud = canvas.Object();
   Image& tutorial_overlay = BuildTutorialOverlay(scene, hud);
   BuildTopLeftButtons(scene, hud);
   BuildReadOuts(scene, hud);
@@ -155,7 +215,8 @@ SceneObject& BuildGameplayHud(Scene& scene) {
   // Mid-screen, where a warning rests before it floats up; its anchored position stays 0.
   AddText(scene, "WarningText", hud,
           {{0.5f, 0.55f}, {0.5f, 0.55f}, Vec2(0.5f), Vec2(0.0f), {800.0f, 80.0f}}, "",
-          {kTitleSize, kWhite, TextAlignment::kMiddleCenter});
+          {kTitleSize, kWhite, TextAlignment::kMiddleCenter})
+      .SetOutlineColor(kOutline);
   BuildTutorialHint(scene, hud, tutorial_overlay);
   BuildGameplayPopUps(scene, kPopUpSortOrder);
   return hud;

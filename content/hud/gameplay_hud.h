@@ -18,6 +18,13 @@
 // calls OnAccelSliderClick, one on the junction slider OnDirectionChnageSliderClick. The brake
 // and reverse buttons take touches; their press-and-hold behaviour, and the junction slider's
 // return to 0 on release, are components of their own, added with the train controls.
+// The HUD shrinks to fit on screens narrower than 16:9 and keeps the full height on wider ones.
+// Icons sit on dark plates and floating texts carry a dark outline, so both read on snow and on
+// a night sky. Cues say what to do next by motion as well as colour: the arrow to swipe pulses
+// while a junction is armed, the horn's icon while a horn zone waits, and the speed carries its
+// unit.
+
+#include "content/hud/ui_elements.h"
 
 namespace sw {
 
@@ -26,6 +33,12 @@ class SceneObject;
 
 inline constexpr int kHudSortOrder = 10;
 inline constexpr int kPopUpSortOrder = 20;
+
+// Places on the HUD canvas that the layout keeps clear for read-outs added by other builders:
+// the distance to the next stop under the XP panel, top right, and a level's title card under
+// the top strip, centred.
+UiPlace DistanceReadOutPlace();
+UiPlace TitleCardPlace();
 
 // Builds the HUD and the three pop-ups into `scene`; returns the HUD canvas object.
 SceneObject& BuildGameplayHud(Scene& scene);

@@ -8,7 +8,9 @@
 #include "content/hud/ui_elements.h"
 #include "game/effects/btn_effect.h"
 #include "game/effects/button_anims.h"
+#include "game/effects/texture_change_aniamtion.h"
 #include "game/effects/type2_script.h"
+#include "game/effects/type3_script.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -26,6 +28,7 @@ constexpr Vec2 kIconButton{110.0f, 110.0f};
 constexpr Vec2 kWideButton{220.0f, 100.0f};
 constexpr float kButtonRowY = 28.0f;
 constexpr Vec4 kNextGlow{0.55f, 0.95f, 0.6f, 1.0f};
+constexpr Vec2 kSparkSize{26.0f, 26.0f};
 
 // A hidden pop-up: its own canvas, a dimmer that keeps touches off what lies behind, and a card.
 // Shown, the dimmer fades in and the card pops up; hidden, the dimmer fades out. Returns the
@@ -50,9 +53,24 @@ void AddTitle(Scene& scene, const char* name, SceneObject& card, const char* tex
           {kTitleSize, color, TextAlignment::kMiddleCenter});
 }
 
-void AddIconButton(Scene& scene, const char* name, SceneObject& card, float x, const char* sprite) {
-  BindToGameplayDispatcher(
-      AddButton(scene, name, card, PinnedAt(kCardBottom, {x, kButtonRowY}, kIconButton), sprite));
+Button& AddIconButton(Scene& scene, const char* name, SceneObject& card, float x,
+                      const char* sprite) {
+  Button& button =
+      AddButton(scene, name, card, PinnedAt(kCardBottom, {x, kButtonRowY}, kIconButton), sprite);
+  BindToGameplayDispatcher(button);
+  return button;
+}
+
+// The maker's other games, breathing with two sparks circling it. Its sparks take no touches.
+void AddMoreGames(Scene& scene, SceneObject& card, float x) {
+  SceneObject& button = AddIconButton(scene, "MoreGames", card, x, "icon_more_games").Object();
+  auto& sparkle = button.AddComponent<game::type3Script>();
+  sparkle.MGIcon = &button;
+  const UiPlace spark = PinnedAt(kCardBottom, {x, kButtonRowY}, kSparkSize);
+  sparkle.type3Spark1 =
+      &AddImage(scene, "MoreGamesSpark1", card, spark, "icon_star", kGold, false).Object();
+  sparkle.type3Spark2 =
+      &AddImage(scene, "MoreGamesSpark2", card, spark, "icon_star", kGold, false).Object();
 }
 
 Button& AddWideButton(Scene& scene, const char* name, SceneObject& card, Vec2 anchor, Vec2 position,
@@ -107,7 +125,7 @@ void BuildLevelComplete(Scene& scene, int sort_order) {
   auto& glow = next.Object().AddComponent<game::BtnEffect>();
   glow.mb_IsStartOnAwake = glow.mb_colorEffect = true;
   glow._color = kNextGlow;
-  AddIconButton(scene, "MoreGames", card, 250.0f, "icon_more_games");
+  AddMoreGames(scene, card, 250.0f);
 }
 
 void BuildLevelFailed(Scene& scene, int sort_order) {
@@ -115,11 +133,15 @@ void BuildLevelFailed(Scene& scene, int sort_order) {
   AddTitle(scene, "LF_Title", card, "LEVEL FAILED", kStop);
   AddText(scene, "LF_LevelNo", card, PinnedAt(kCardTop, {0.0f, -100.0f}, {300.0f, 44.0f}),
           "Level 1", {kLabelSize, kWhite, TextAlignment::kMiddleCenter});
+  // The failure, and every other second the way out of it.
   AddImage(scene, "LF_Icon", card, PinnedAt(kCentre, {0.0f, 20.0f}, {120.0f, 120.0f}),
-           "icon_level_failed", kStop, false);
+           "icon_level_failed", kStop, false)
+      .Object()
+      .AddComponent<game::TextureChangeAniamtion>()
+      ._textures = {"icon_level_failed", "icon_retry"};
   AddIconButton(scene, "Home", card, -190.0f, "icon_home");
   AddWideButton(scene, "Retry", card, kCardBottom, {0.0f, kButtonRowY}, "RETRY");
-  AddIconButton(scene, "MoreGames", card, 190.0f, "icon_more_games");
+  AddMoreGames(scene, card, 190.0f);
 }
 
 void BuildPause(Scene& scene, int sort_order) {

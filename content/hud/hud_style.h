@@ -14,7 +14,9 @@ inline constexpr Vec4 kGold{1.0f, 0.8f, 0.2f, 1.0f};
 inline constexpr Vec4 kSlot{1.0f, 1.0f, 1.0f, 0.25f};  // an empty star or a track
 inline constexpr Vec4 kGo{0.25f, 0.75f, 0.3f, 1.0f};
 inline constexpr Vec4 kStop{0.85f, 0.2f, 0.18f, 1.0f};
-inline constexpr Vec4 kControl{0.95f, 0.97f, 1.0f, 0.9f};  // round HUD buttons
+inline constexpr Vec4 kControl{0.95f, 0.97f, 1.0f, 0.9f};   // icons on the round HUD plates
+inline constexpr Vec4 kIdle{0.95f, 0.97f, 1.0f, 0.45f};     // a cue at rest
+inline constexpr Vec4 kOutline{0.03f, 0.04f, 0.06f, 0.9f};  // around floating texts
 
 inline constexpr float kTitleSize = 46.0f;
 inline constexpr float kReadOutSize = 52.0f;

@@ -2,12 +2,10 @@
 
 #include <algorithm>
 
-#include "platform/core/ref.h"
+#include "game/effects/panel_slide.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
-#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
-#include "platform/ui/rect_transform.h"
 #include "platform/ui/text.h"
 
 namespace game {
@@ -59,31 +57,16 @@ void MoveUIBase::OnCreate() {
   }
 }
 
-sw::RectTransform* MoveUIBase::Rect() const {
-  sw::RectTransform* rect = Object().GetComponent<sw::RectTransform>();
-  return rect && rect->GetCanvas() ? rect : nullptr;
-}
-
 float MoveUIBase::Coordinate(Axis axis) const {
-  if (sw::RectTransform* rect = Rect()) return rect->AnchoredPosition()[axis];
-  return Object().Position()[axis];
+  return PanelCoordinate(Object(), axis);
 }
 
 void MoveUIBase::SetCoordinate(Axis axis, float value) {
-  if (sw::RectTransform* rect = Rect()) {
-    sw::Vec2 position = rect->AnchoredPosition();
-    position[axis] = value;
-    rect->SetAnchoredPosition(position);
-    return;
-  }
-  sw::Vec3 position = Object().Position();
-  position[axis] = value;
-  Object().SetPosition(position);
+  SetPanelCoordinate(Object(), axis, value);
 }
 
 float MoveUIBase::Unit(Axis axis) const {
-  if (sw::RectTransform* rect = Rect()) return rect->GetCanvas()->Size()[axis];
-  return 1.0f;
+  return PanelUnit(Object(), axis);
 }
 
 sw::TweenOptions MoveUIBase::Motion(float delay_s) const {
@@ -96,20 +79,9 @@ sw::TweenOptions MoveUIBase::Motion(float delay_s) const {
 
 void MoveUIBase::SlideTo(Axis axis, float target, float delay_s, sw::LoopType loop) {
   slides_[axis].Kill();
-  // The start is read when the delay ends, so a slide picks up wherever the last one left it.
-  auto from = std::make_shared<float>(0.0f);
-  const sw::Ref<MoveUIBase> self = this;
   sw::TweenOptions options = Motion(delay_s);
   options.loop = loop;
-  options.on_start = [self, axis, from] {
-    if (MoveUIBase* e = self.Get()) *from = e->Coordinate(axis);
-  };
-  slides_[axis] = GetEngine().Tweens().ValueTo(
-      Object(), 0.0f, 1.0f,
-      [self, axis, from, target](float t) {
-        if (MoveUIBase* e = self.Get()) e->SetCoordinate(axis, *from + (target - *from) * t);
-      },
-      options);
+  slides_[axis] = SlidePanelCoordinate(Object(), axis, target, options);
 }
 
 void MoveUIBase::FadeTo(float alpha, float duration_s, float delay_s, bool entering) {

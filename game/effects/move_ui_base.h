@@ -18,11 +18,6 @@
 #include "platform/tween/ease.h"
 #include "platform/tween/tween_system.h"
 
-namespace sw {
-class Graphic;
-class RectTransform;
-}  // namespace sw
-
 namespace game {
 
 class MoveUIBase : public sw::Behaviour<MoveUIBase> {
@@ -77,7 +72,6 @@ class MoveUIBase : public sw::Behaviour<MoveUIBase> {
   float Coordinate(Axis axis) const;
   void SetCoordinate(Axis axis, float value);
   float Unit(Axis axis) const;
-  sw::RectTransform* Rect() const;
   void SlideTo(Axis axis, float target, float delay_s, sw::LoopType loop);
   void FadeTo(float alpha, float duration_s, float delay_s, bool entering);
   sw::TweenOptions Motion(float delay_s) const;

@@ -20,12 +20,18 @@ void Canvas::SetMatchWidthOrHeight(float match) {
   LayoutChanged();
 }
 
+void Canvas::SetShrinkToFit(bool shrink) {
+  shrink_to_fit_ = shrink;
+  LayoutChanged();
+}
+
 Vec2 Canvas::ScreenSize() const {
   return GetEngine().GetInput().ScreenSize();
 }
 
 float Canvas::ScaleFactor() const {
   const Vec2 ratio = ScreenSize() / reference_resolution_;
+  if (shrink_to_fit_) return std::min(ratio.x, ratio.y);
   return std::exp2(std::lerp(std::log2(ratio.x), std::log2(ratio.y), match_));
 }
 

@@ -24,6 +24,10 @@ class Canvas : public Behaviour<Canvas> {
   // which keeps the full reference height on every landscape screen.
   float MatchWidthOrHeight() const { return match_; }
   void SetMatchWidthOrHeight(float match);
+  // On, the whole reference rect fits every screen: the factor is the smaller of the width's and
+  // the height's, and the match is unused. Default off.
+  bool ShrinksToFit() const { return shrink_to_fit_; }
+  void SetShrinkToFit(bool shrink);
 
   // Screen pixels per reference unit for the current screen.
   float ScaleFactor() const;
@@ -44,6 +48,7 @@ class Canvas : public Behaviour<Canvas> {
   int sort_order_ = 0;
   Vec2 reference_resolution_ = kReferenceResolution;
   float match_ = 1.0f;
+  bool shrink_to_fit_ = false;
 };
 
 }  // namespace sw

@@ -33,11 +33,16 @@ class Text : public Behaviour<Text, Graphic> {
   // Default centred.
   TextAlignment Alignment() const { return alignment_; }
   void SetAlignment(TextAlignment alignment) { alignment_ = alignment; }
+  // A band of this colour around the glyphs, so the text reads over any scene; its width is a
+  // share of the font size. Default transparent: none. Fades with the text's own opacity.
+  Vec4 OutlineColor() const { return outline_color_; }
+  void SetOutlineColor(Vec4 color) { outline_color_ = color; }
 
  private:
   std::string string_;
   float font_size_ = 24.0f;
   TextAlignment alignment_ = TextAlignment::kMiddleCenter;
+  Vec4 outline_color_{0.0f};
 };
 
 }  // namespace sw

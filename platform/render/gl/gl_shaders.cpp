@@ -351,7 +351,7 @@ void main() {
   float unit = min(half_size.x, half_size.y);
   if (kShape == SHAPE_GLYPH) {
     float field = textureLod(u_atlas, v_local / u_atlas_size, 0.0).r * 255.0 - 128.0;
-    coverage = clamp(field * v_params.x + 0.5, 0.0, 1.0);
+    coverage = clamp(field * v_params.x + v_params.y + 0.5, 0.0, 1.0);
   } else if (kShape >= SHAPE_ICON_CAMERA) {
     coverage = clamp(0.5 - Icon(kShape, v_local / unit) * unit, 0.0, 1.0);
   } else {

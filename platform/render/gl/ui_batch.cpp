@@ -167,13 +167,24 @@ void UiBatchBuilder::Build(Engine& engine, UiBatch& out) {
       const TextLayout layout =
           LayOutText(*atlas_, text->String(), size_px, rect, text->Alignment());
       const float px_per_step = size_px / GlyphAtlas::kEm_px / GlyphAtlas::StepsPerPixel();
-      for (const GlyphQuad& glyph : layout.quads) {
-        // Atlas rows run top down, screen rows bottom up.
-        const Vec2 texel_min(glyph.atlas_px.x, glyph.atlas_px.y + glyph.atlas_size_px.y);
-        const Vec2 texel_max(glyph.atlas_px.x + glyph.atlas_size_px.x, glyph.atlas_px.y);
-        AddQuad(out, glyph.rect, texel_min, texel_max, color, Vec4(px_per_step, 0.0f, 0.0f, 0.0f),
-                UiShape::kGlyph);
+      const auto add_glyphs = [&](Vec4 glyph_color, float grow_px) {
+        for (const GlyphQuad& glyph : layout.quads) {
+          // Atlas rows run top down, screen rows bottom up.
+          const Vec2 texel_min(glyph.atlas_px.x, glyph.atlas_px.y + glyph.atlas_size_px.y);
+          const Vec2 texel_max(glyph.atlas_px.x + glyph.atlas_size_px.x, glyph.atlas_px.y);
+          AddQuad(out, glyph.rect, texel_min, texel_max, glyph_color,
+                  Vec4(px_per_step, grow_px, 0.0f, 0.0f), UiShape::kGlyph);
+        }
+      };
+      // The outline is the same glyphs grown, drawn first; the field reaches only so far past
+      // the glyph's edge.
+      Vec4 outline = text->OutlineColor();
+      outline.a *= color.a;
+      if (outline.a > 0.0f) {
+        const float reach_px = GlyphAtlas::kPadding_px * size_px / GlyphAtlas::kEm_px;
+        add_glyphs(outline, std::min(kOutlineShare * size_px, reach_px - 1.0f));
       }
+      add_glyphs(color, 0.0f);
     }
   }
 }

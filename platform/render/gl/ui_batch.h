@@ -75,7 +75,8 @@ struct UiVertex {
   Vec2 position;  // pixels, origin bottom left
   Vec2 local;     // shapes: pixels from the rect's centre; glyphs: atlas texels
   uint8_t color[4];
-  // Shapes: half size, corner radius (pixels), the shape; glyphs: pixels per field step.
+  // Shapes: half size, corner radius (pixels), the shape; glyphs: pixels per field step, and
+  // pixels the glyph grows by (an outline).
   Vec4 params;
 };
 
@@ -99,6 +100,8 @@ class UiBatchBuilder {
   static constexpr Vec4 kDisabledTint{0.78f, 0.78f, 0.78f, 0.5f};
   // Corner radius of the rounded sprites, in reference units.
   static constexpr float kCornerRadius = 14.0f;
+  // A text's outline width, as a share of its font size.
+  static constexpr float kOutlineShare = 0.07f;
 
   // Without an atlas (no font) texts are not drawn.
   explicit UiBatchBuilder(GlyphAtlas* atlas) : atlas_(atlas) {}

@@ -28,6 +28,7 @@
 #include "platform/render/render_environment.h"
 #include "platform/storage/save_store.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
@@ -68,6 +69,17 @@ class FrontEndFlow : public testing::Test {
   sw::HeadlessBackend backend{engine};
   std::vector<Arrival> arrivals;
 };
+
+TEST_F(FrontEndFlow, TheLoadingCaptionSweepsInFromTheLeft) {
+  GlobalVariables::sSceneToBeLoaded = "";
+  engine.LoadSceneNow("LoadingScene");
+  backend.RunFrames(1);
+  sw::RectTransform& caption = *engine.Find("LoadingText")->GetComponent<sw::RectTransform>();
+  // A screen's width off, at the start of its 0.6 s.
+  EXPECT_LT(caption.AnchoredPosition().x, -1000.0f);
+  backend.RunFor(0.7);
+  EXPECT_NEAR(caption.AnchoredPosition().x, 0.0f, 1e-3f);
+}
 
 TEST_F(FrontEndFlow, TheStartUpSceneReachesTheMenuAfterOneSecondAndStays) {
   struct Case {

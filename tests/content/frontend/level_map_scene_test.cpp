@@ -123,6 +123,22 @@ TEST_F(RealLevelMapTest, FirstLaunchOpensLevelOneAndPlayStartsTheDesert) {
   EXPECT_EQ(game::GlobalVariables::sSceneToBeLoaded, "DesertTheme2_New");
 }
 
+// A level button dips under the finger and comes back, whether or not the tap opens it.
+TEST_F(RealLevelMapTest, ALevelButtonGivesWayUnderTheFinger) {
+  Open();
+  SceneObject& button = Named("Level2");
+  const Vec3 rest = button.LocalScale();
+  const Vec3 p =
+      Camera::Main()->WorldToScreenPoint(button.Position(), engine.GetInput().ScreenSize());
+  engine.GetInput().FeedTouch(1, TouchPhase::kBegan, {p.x, p.y});
+  backend.RunFrames(1);
+  EXPECT_LT(button.LocalScale().x, 0.9f * rest.x);
+  engine.GetInput().FeedTouch(1, TouchPhase::kEnded, {p.x, p.y});
+  backend.RunFor(0.6);
+  EXPECT_NEAR(button.LocalScale().x, rest.x, 1e-4f);
+  EXPECT_NEAR(button.LocalScale().z, rest.z, 1e-4f);
+}
+
 TEST_F(RealLevelMapTest, ALaterLevelThatShipsStartsItsAssignedScene) {
   engine.Store().SetInt("UnloackedLevelsCount", 30);
   game::GlobalVariables::iCurrentLevel = kLaterLevel;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "content/hud/ui_elements.h"
 #include "game/effects/ui_button_click_animation.h"
 #include "game/gameplay/game_timer_handler.h"
 #include "platform/ui/button.h"
@@ -159,9 +160,13 @@ bool Inside(const Rect& inner, const Rect& outer) {
          inner.max.x <= outer.max.x + kSlack_px && inner.max.y <= outer.max.y + kSlack_px;
 }
 
-bool Overlap(const Rect& a, const Rect& b) {
-  return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+bool Overlap(const Rect& a, const Rect& b, float gap = 0.0f) {
+  return a.min.x < b.max.x + gap && b.min.x < a.max.x + gap && a.min.y < b.max.y + gap &&
+         b.min.y < a.max.y + gap;
 }
+
+// The groups on the HUD keep at least this far apart, in reference units.
+constexpr float kMinGap = 8.0f;
 
 // What a finger presses: buttons, sliders and the hold buttons.
 bool IsControl(const SceneObject& object) {
@@ -170,12 +175,26 @@ bool IsControl(const SceneObject& object) {
          name == "Reverse";
 }
 
-TEST(GameplayHud, FitsPhoneScreensAndEveryControlCanBeTapped) {
-  const std::vector<Vec2> screens = {{1280, 720}, {800, 480}, {2400, 1080}, {1920, 1080}};
+// Tablets at 4:3, the 16:9 reference, phones up to 20:9. The horn is used first, so that it
+// stands at its grown size; the places kept for the distance read-out and the title card are
+// filled as their builders will fill them.
+TEST(GameplayHud, FitsEveryScreenWithNothingOverlappingAndEveryControlCanBeTapped) {
+  const std::vector<Vec2> screens = {{1024, 768},  {1280, 720},  {800, 480},
+                                     {2400, 1080}, {1920, 1080}, {1600, 1200}};
   for (const Vec2 screen : screens) {
     SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
-    HudFixture f;
+    HudFixture f([](Scene& scene) {
+      SceneObject& hud = *scene.Find("GamePlayUICanvas");
+      AddElement(scene, "DistanceReadOutSlot", hud, DistanceReadOutPlace());
+      AddElement(scene, "TitleCardSlot", hud, TitleCardPlace());
+    });
     f.engine.GetInput().SetScreenSize(screen);
+    f.backend.RunFrames(1);
+    f.Tap("Horn");
+    f.backend.RunFor(0.4);
+    ASSERT_NEAR(f.engine.Find("Horn")->LocalScale().x, 1.5f, 1e-3f);
+    const float gap_px =
+        kMinGap * f.engine.Find("GamePlayUICanvas")->GetComponent<Canvas>()->ScaleFactor();
     // The HUD, then each pop-up in its place, as the gameplay controller shows them.
     for (const char* shown : {"GamePlayUICanvas", "LevelComplete", "LevelFailed", "PausePopUp"}) {
       SCOPED_TRACE(shown);
@@ -186,17 +205,18 @@ TEST(GameplayHud, FitsPhoneScreensAndEveryControlCanBeTapped) {
       f.backend.RunFrames(1);
       const Rect whole{Vec2(0.0f), screen};
       std::vector<UiElement> controls;
-      std::vector<UiElement> hud_groups;  // what sits directly on the HUD canvas
+      std::vector<std::pair<std::string, Rect>> hud_groups;  // directly on the HUD canvas
       for (const UiElement& element : f.engine.Ui().Elements()) {
         if (!element.visible || element.object->GetComponent<Canvas>()) continue;
         EXPECT_TRUE(Inside(element.screen_rect, whole)) << element.object->Name();
         if (IsControl(*element.object)) controls.push_back(element);
-        if (element.object->Parent()->Name() == "GamePlayUICanvas") hud_groups.push_back(element);
+        if (element.object->Parent()->Name() == "GamePlayUICanvas")
+          hud_groups.emplace_back(element.object->Name(), element.screen_rect);
       }
       for (size_t i = 0; i < hud_groups.size(); ++i) {
         for (size_t j = i + 1; j < hud_groups.size(); ++j) {
-          EXPECT_FALSE(Overlap(hud_groups[i].screen_rect, hud_groups[j].screen_rect))
-              << hud_groups[i].object->Name() << " and " << hud_groups[j].object->Name();
+          EXPECT_FALSE(Overlap(hud_groups[i].second, hud_groups[j].second, gap_px))
+              << hud_groups[i].first << " and " << hud_groups[j].first;
         }
       }
       ASSERT_FALSE(controls.empty());

@@ -25,7 +25,7 @@
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
-#include "tests/platform/core/fixture.h"
+#include "tests/game/effects/ui_fixture.h"
 
 namespace game {
 namespace {
@@ -34,24 +34,6 @@ using sw::Vec3;
 using sw::Vec4;
 
 constexpr float kFrame_s = 1.0f / 60.0f;
-
-struct UiFixture : sw::test::EngineFixture {
-  UiFixture() {
-    engine.RegisterScene("Ui", [](sw::Scene& scene) { sw::AddCanvas(scene, "Canvas", 0); });
-    engine.LoadSceneNow("Ui");
-    backend.RunFrames(1);
-  }
-  sw::SceneObject& Canvas() { return *engine.Find("Canvas"); }
-  sw::Image& AddPicture(const std::string& name) {
-    return sw::AddImage(scene(), name, Canvas(), sw::PinnedAt({0.5f, 0.5f}, {}, {100.0f, 100.0f}),
-                        "circle");
-  }
-  void Touch(const std::string& name, sw::TouchPhase phase) {
-    const sw::Vec2 at = engine.Find(name)->GetComponent<sw::RectTransform>()->ScreenRect().Center();
-    engine.GetInput().FeedTouch(1, phase, at);
-    backend.RunFrames(1);
-  }
-};
 
 TEST(ButtonScaleAnim, SwingsBetweenOneAndAHigherScaleInFifthOfASecondHalves) {
   UiFixture f;
