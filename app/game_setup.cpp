@@ -6,19 +6,24 @@
 #include "app/autopilot.h"
 #include "app/keyboard_driver.h"
 #include "app/save_store_opening.h"
+#include "app/service_config.h"
 #include "content/game_scenes.h"
 #include "content/hud/fps_overlay.h"
 #include "content/scenes/level_library.h"
 #include "game/core/global_variables.h"
 #include "game/frontend/level_selection_handler.h"
 #include "game/frontend/scene_flow.h"
+#include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/services/services.h"
 #include "platform/storage/save_store.h"
 
 namespace app {
 namespace {
 
 using nlohmann::json;
+
+constexpr char kServiceConfigFile[] = "services.json";
 
 template <class E>
 void AssignEnum(E* field, const json& value, const std::string& name) {
@@ -50,6 +55,10 @@ std::shared_ptr<const sw::LevelLibrary> SetUpGame(sw::Engine& engine, const Game
   if (options.data_dir) engine.SetStore(OpenSaveStore(*options.data_dir, engine.Platform()));
   auto levels = sw::RegisterGameScenes(engine, options.assets_dir, options.level_files);
   sw::AddFpsOverlay(engine, options.show_fps);
+  ServiceConfig services = LoadServiceConfig(options.assets_dir / kServiceConfigFile);
+  for (const std::string& error : services.errors)
+    sw::LogError("Services: " + error);
+  engine.Platform().SetSettings(std::move(services.settings));
   // Playing the shipped level in place of the one asked for would pass for a run of it.
   if (!levels->RefusedOverrides().empty()) {
     std::string refusals;

@@ -5,6 +5,7 @@
 #include "game/gameplay/game_timer_handler.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/level_enabler.h"
+#include "game/services/achievements_handler.h"
 #include "game/services/external_interface_handler.h"
 #include "game/services/game_configs.h"
 #include "game/train/train_movement_script.h"
@@ -63,6 +64,24 @@ RunReport::RunReport(sw::Engine& engine)
   game::GameConfigs::OnAdRequested = [this](std::string_view placement) {
     AddEvent({{"type", "ad"}, {"placement", placement}});
   };
+  engine.Platform().SetListener([this](std::string_view call, std::string_view detail) {
+    nlohmann::json event{{"type", call}};
+    if (!detail.empty()) event["url"] = detail;
+    AddEvent(std::move(event));
+  });
+  game::GameConfigs::OnAdShown = [this](std::string_view provider, std::string_view placement) {
+    AddEvent({{"type", "ad_shown"}, {"provider", provider}, {"placement", placement}});
+  };
+  game::GameConfigs::OnReloadRequested = [this](std::string_view provider, float delay_s) {
+    AddEvent({{"type", "ad_reload"}, {"provider", provider}, {"delay", delay_s}});
+  };
+  game::AchievementsHandler::OnReached = [this](game::eACHIEVEMENTSTAG tag,
+                                                game::eACHIEVEMENTS_STATE slot, bool first) {
+    AddEvent({{"type", "achievement"},
+              {"tag", game::EnumName(tag)},
+              {"slot", game::EnumName(slot)},
+              {"first", first}});
+  };
   game::ExternalInterfaceHandler::OnServiceRequest =
       [this](game::eBUTTON_CALL_STATE kind, game::eADS_STATE ads, game::eACHIEVEMENTS_STATE slot,
              const std::string& data) {
@@ -77,7 +96,11 @@ RunReport::RunReport(sw::Engine& engine)
 RunReport::~RunReport() {
   engine_->SetSceneListener(nullptr);
   engine_->Audio().RemoveObserver(audio_observer_);
+  engine_->Platform().SetListener(nullptr);
   game::GameConfigs::OnAdRequested = nullptr;
+  game::GameConfigs::OnAdShown = nullptr;
+  game::GameConfigs::OnReloadRequested = nullptr;
+  game::AchievementsHandler::OnReached = nullptr;
   game::ExternalInterfaceHandler::OnServiceRequest = nullptr;
 }
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "platform/input/input.h"
+#include "platform/services/scripted_ad_provider.h"
+#include "platform/services/services.h"
 
 namespace app {
 
@@ -65,10 +67,14 @@ struct AutopilotStep {
 struct ScreenshotStep {
   std::string path;
 };
+// Sets how the named ad providers fill from now on; the providers become scripted ones.
+struct AdsStep {
+  std::vector<std::pair<sw::AdNetwork, sw::AdFill>> fills;
+};
 
 using Step = std::variant<WaitStep, FramesStep, TapStep, PressStep, ReleaseStep, SliderStep,
                           TouchStep, DragStep, KeyStep, CommandStep, UntilStep, SnapshotStep,
-                          AutopilotStep, ScreenshotStep>;
+                          AutopilotStep, ScreenshotStep, AdsStep>;
 
 struct Scenario {
   nlohmann::json prefs = nlohmann::json::object();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "app/scenario_ads.h"
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
@@ -94,6 +95,8 @@ void ScenarioRunner::RunStep(const Step& step) {
           autopilot_(s.on);
         } else if constexpr (std::is_same_v<S, ScreenshotStep>) {
           TakeScreenshot(s.path);
+        } else if constexpr (std::is_same_v<S, AdsStep>) {
+          ScriptAds(*engine_, s);
         }
       },
       step);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/audio/sound_setup.h"
+#include "content/frontend/achievements_screen.h"
 #include "content/frontend/menu_diorama.h"
 #include "content/hud/hud_style.h"
 #include "content/hud/panel_motion.h"
@@ -175,6 +176,7 @@ void AddMenuPage(Scene& scene, game::MenuPageHandler& menu) {
   SlidesIn(sounds.Object(), true, false, 0.3f);
   menu._Soundon = sounds.Object().FindChild("SoundOn");
   menu.soundoff = sounds.Object().FindChild("SoundOff");
+  AddAchievementsPage(scene, page);
 }
 
 void AddNoticeBanner(Scene& scene) {

@@ -1,6 +1,7 @@
 #pragma once
 // "StartUp", the first scene: the persistent GameConfigs (which loads the menu after a second)
-// and, for that second, a splash: the game's name on a dark backdrop.
+// with the overlays it keeps for the run (the interstitial card, the achievement toast) and, for
+// that second, a splash: the game's name on a dark backdrop.
 
 namespace sw {
 

@@ -41,6 +41,8 @@ class GamePlayManager : public sw::Behaviour<GamePlayManager> {
  public:
   static inline sw::Ref<GamePlayManager> Instance;
   static inline bool IsInstructionAvlaiable = false;
+  // Read by the service gateway's exit request; nothing sets it, so it stays false.
+  static inline bool InPlayArea = false;
   static inline bool goingSlow = false;
   static inline bool goingSpeed = false;
   static inline bool crowdSnd = false;

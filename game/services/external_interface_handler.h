@@ -1,8 +1,10 @@
 #pragma once
-// The one gateway for platform service requests (more games, exit, score and achievement
-// submission, sign-in, sharing ...), created on first use as a persistent object. It keeps the
-// last request and tells OnServiceRequest about each one; no service is carried out yet, and no
-// result is ever delivered to the caller.
+// The one gateway for platform service requests, created on first use as a persistent object.
+// It keeps the last request, writes a line for each and tells OnServiceRequest about it. Two
+// kinds do real work: MoreGames opens the more-games page (through GameConfigs), Exit quits the
+// game unless a level's play area is up or the front end is busy. SubmitScore reads its text as
+// a whole number and submits nothing; every other kind has no service behind it and is accepted
+// and ignored. No result is ever delivered to the caller.
 
 #include <functional>
 #include <string>
@@ -38,6 +40,9 @@ class ExternalInterfaceHandler : public sw::Behaviour<ExternalInterfaceHandler> 
                               eADS_STATE ads);
   void OnReturn();
   void OnAuthenticationSuccess();
+
+ private:
+  void Exit();
 };
 
 }  // namespace game

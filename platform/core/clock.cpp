@@ -9,7 +9,7 @@ int Clock::BeginFrame(float unscaled_delta_s) {
   ++frame_;
   // A frame length that is not a finite positive number is no time at all.
   unscaled_delta_s_ = std::isfinite(unscaled_delta_s) ? std::max(0.0f, unscaled_delta_s) : 0.0f;
-  delta_s_ = unscaled_delta_s_ * time_scale_;
+  delta_s_ = held_ ? 0.0f : unscaled_delta_s_ * time_scale_;
   unscaled_time_s_ += unscaled_delta_s_;
   game_time_s_ += delta_s_;
   step_debt_s_ += delta_s_;

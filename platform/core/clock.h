@@ -18,6 +18,10 @@ class Clock {
   double UnscaledTime() const { return unscaled_time_s_; }
   float TimeScale() const { return time_scale_; }
   void SetTimeScale(float scale) { time_scale_ = scale < 0.0f ? 0.0f : scale; }
+  // While held (an ad covers the game), game time stands as at scale 0, whatever scale the
+  // game sets meanwhile; the scale it set applies again once released.
+  void SetHeld(bool held) { held_ = held; }
+  bool IsHeld() const { return held_; }
   uint64_t Frame() const { return frame_; }
   uint64_t PhysicsSteps() const { return physics_steps_; }
   double PhysicsTime() const { return static_cast<double>(physics_steps_) * kPhysicsStep_s; }
@@ -43,6 +47,7 @@ class Clock {
   uint64_t physics_steps_ = 0;
   double step_debt_s_ = 0.0;  // game time not yet covered by whole steps
   bool in_step_ = false;
+  bool held_ = false;
 };
 
 }  // namespace sw

@@ -250,6 +250,7 @@ TEST_F(LevelMapTest, CommandsOutsideTheirStateAreIgnoredSilently) {
     Command(name);
   EXPECT_TRUE(sounds.empty());
   EXPECT_EQ(State(), e_POPUP_STATE::Levels);
+  services.clear();  // the start's achievement submissions
   Command("MoreGames");
   EXPECT_EQ(services, std::vector<eBUTTON_CALL_STATE>{eBUTTON_CALL_STATE::MoreGames});
   Command("Level2");
