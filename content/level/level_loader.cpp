@@ -63,7 +63,9 @@ constexpr double kMaxRoadWidth_m = 30.0;
 constexpr double kMaxRoadLength_m = 2000.0;
 constexpr double kMinCrossingAngle_deg = 30.0;
 
-constexpr float kDefaultBlockerOffset_m = 10.0f;
+// Past the longest engine (20 m) with room to spare: a train that overruns its stop leaves the
+// zone, which switches it off, before it reaches the buffer stop.
+constexpr float kDefaultBlockerOffset_m = 30.0f;
 constexpr float kDefaultSideTriggerBefore_m = 30.0f;
 constexpr float kDefaultRoadWidth_m = 7.0f;
 constexpr float kDefaultCrossingAngle_deg = 90.0f;

@@ -286,6 +286,8 @@ class LevelBuilder {
     if (station.road_blocker) {
       blocker = &MakeAt(group, kStationRoadBlocker, geometry_.PoseAt(station.BlockerAt_m()), 0.0f,
                         kRailTop_m);
+      // A buffer stop: a train that overruns its stop into it has crashed.
+      blocker->SetTag(kObstacleTag);
       blocker->AddComponent<MeshRenderer>(kBufferStopMesh, Paint(kBlockerColor));
       AddSolidBox(*blocker, {2.0f * TrackSegment::kHalfWidth_m, kBlockerHeight_m, kBlockerDepth_m});
     }

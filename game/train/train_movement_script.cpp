@@ -121,11 +121,11 @@ void TrainMovementScript::DriveWheel(sw::Body& wheel, float throttle, float step
   if (LevelEnabler::TrainDirection == 1) {
     fTrainMaximumTorque = throttle * max_torque;
     if (m_fTrainSpeed > 40.0f) {
-      dragSpeed = 0.0001f;
+      dragSpeed = kForwardEaseAtSpeed;
     } else if (m_fTrainSpeed < 5.0f) {
-      dragSpeed = 0.0002f;
+      dragSpeed = kForwardEaseFromRest;
     } else {
-      dragSpeed = 0.001f;
+      dragSpeed = kForwardEase;
     }
     _fTrainMoveVelocity = Lerp(_fTrainMoveVelocity, fTrainMaximumTorque, dragSpeed * step_s);
     if (m_fTrainSpeed < currentMaxSpeed) wheel.AddRelativeTorque({_fTrainMoveVelocity, 0, 0});
@@ -133,9 +133,9 @@ void TrainMovementScript::DriveWheel(sw::Body& wheel, float throttle, float step
     const bool reverse_done = LevelEnabler::ReverseDone;
     fTrainMaximumTorque = max_torque * 0.5f * throttle;
     if (reverse_done) {
-      dragSpeed = 10.0f;
+      dragSpeed = kReverseEaseHeld;
     } else if (m_fTrainSpeed > 1.0f) {
-      dragSpeed = 5.0f;
+      dragSpeed = kReverseEase;
     }
     _fTrainMoveVelocity = Lerp(_fTrainMoveVelocity, fTrainMaximumTorque, dragSpeed * step_s);
     // Once the reverse has come to rest, reverse running is held below speed 5.

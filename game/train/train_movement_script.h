@@ -33,6 +33,16 @@ class TrainMovementScript : public sw::Behaviour<TrainMovementScript> {
   static inline sw::Ref<TrainMovementScript> Instance;
   static inline bool InfreezeState = false;
 
+  // How fast the drive torque eases towards its target, per second and per driven wheel (it is
+  // eased once per wheel, so four driven wheels ease four times a step): gentle from rest,
+  // brisker once rolling, gentle again at speed. In reverse it eases in quickly, but over a
+  // second or so rather than in one step, so no single kick overruns the hold at 5.
+  static constexpr float kForwardEaseFromRest = 0.1f;  // read-out below 5
+  static constexpr float kForwardEase = 0.2f;          // 5 to 40
+  static constexpr float kForwardEaseAtSpeed = 0.1f;   // above 40
+  static constexpr float kReverseEase = 0.25f;         // rolling back, not yet come to rest
+  static constexpr float kReverseEaseHeld = 0.5f;      // held below 5 once it has
+
   // Set with each train model.
   sw::Ref<sw::Body> _EngineRigidBody;
   int32_t _iConstantForMoveVelocity = 0;
@@ -55,7 +65,7 @@ class TrainMovementScript : public sw::Behaviour<TrainMovementScript> {
   bool ISKinematic = false;
   float fTrainMaximumTorque = 0.0f;
   bool ISBreak = false;
-  float dragSpeed = 0.001f;
+  float dragSpeed = kForwardEase;
   float currentMaxSpeed = 0.0f;
 
   void OnCreate() override;

@@ -349,7 +349,7 @@ TEST(Scenario, ALevelRunReportsItsSoundsWithTheirClipsSourcesAndTimes) {
     if (engine_loops.empty() || engine_loops.back() != clip) engine_loops.push_back(clip);
   }
   EXPECT_GE(clicks, 4);  // pause, the switch twice, resume
-  // Train 4 is electric, fast enough to pass 50.
+  // Train 4 is electric, and opened up fully for a while it passes 50.
   ASSERT_GE(engine_loops.size(), 4u);
   EXPECT_EQ(engine_loops.front(), "crowd_murmur");
   EXPECT_EQ(engine_loops[1], "electric_slow");

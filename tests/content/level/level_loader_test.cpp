@@ -47,10 +47,10 @@ TEST(LevelLoader, ExampleFileReadsIntoTheModel) {
   EXPECT_EQ(level.route, route);
   EXPECT_EQ(level.speed_limits,
             (std::vector<SpeedLimitEvent>{{40.0f, 50, Side::kLeft}, {600.0f, 80, Side::kRight}}));
-  // The first station takes every default: platform as long as the zone, a blocker 10 m on,
+  // The first station takes every default: platform as long as the zone, a blocker 30 m on,
   // its side announced 30 m before.
   EXPECT_EQ(level.stations,
-            (std::vector<StationEvent>{{300.0f, 40.0f, Side::kLeft, 40.0f, true, 10.0f, 30.0f},
+            (std::vector<StationEvent>{{300.0f, 40.0f, Side::kLeft, 40.0f, true, 30.0f, 30.0f},
                                        {1000.0f, 50.0f, Side::kRight, 70.0f, true, 15.0f, 40.0f}}));
   EXPECT_EQ(level.obstacles,
             (std::vector<ObstacleEvent>{{800.0f, ObstacleKind::kRock, {3.0f, 2.0f, 3.0f}, 6.0f},
@@ -236,7 +236,7 @@ TEST(LevelLoader, MalformedFilesNameThePlaceAndTheFault) {
       {"side trigger before the start", Set("/events/1/station/side_trigger_before_m", 400),
        "/events/1/at_m", "before the route start"},
       {"stations overlap", Set("/events/2/at_m", 320), "/events/2/at_m",
-       "overlaps the station at /events/1: that one reaches to 350 m"},
+       "overlaps the station at /events/1: that one reaches to 370 m"},
       {"speed limit beyond the end",
        InsertEvent(3, {{"at_m", 1200}, {"speed_limit", {{"limit", 30}}}}), "/events/3/at_m",
        "lies beyond the route end"},

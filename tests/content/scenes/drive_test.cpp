@@ -272,35 +272,90 @@ TEST_P(LevelDriveTest, SteadyDriverWhoNeverSoundsTheHornEarnsTwoStarsAtMost) {
   }
 }
 
-// Full throttle and no brakes: each station's road blocker holds the train, close enough to
-// serve the station, and holding it is no crash; the last one stays.
-TEST_F(ThemeSceneFixture, AnOvershootingTrainIsHeldByTheRoadBlockers) {
-  const LevelDefinition& level = *ShippedLevels().Find(2);
-  GlobalVariables::i_CurrentTrainSelected = 9;
-  LoadLevel(2);
-  EngineOnRoute engine(level);
-  std::vector<float> held_at_m;
-  for (int frame = 0; frame < 200 * 60; ++frame) {
-    backend.RunFrames(1);
+// Full throttle on the HUD's slider, every hint dismissed at once, the brake never touched.
+// Returns once the run is over or `budget_s` has passed; `on_frame` sees every frame.
+template <typename OnFrame>
+void DriveFlatOut(ThemeSceneFixture& f, float budget_s, OnFrame on_frame) {
+  for (float t = 0.0f; t < budget_s; t += f.backend.FrameLength()) {
+    f.backend.RunFrames(1);
     auto* manager = game::GamePlayManager::Instance.Get();
     auto* train = game::TrainMovementScript::Instance.Get();
     if (!manager || !train || !manager->_gAccelSlider) continue;
-    manager->_gAccelSlider->SetValue(1.0f);
-    if (game::TrainMovementScript::InfreezeState) manager->OnAccelSliderClick();
     const eGAME_STATE state = GlobalVariables::mGameState;
-    const float at_m = engine.Distance_m(*train);
-    if (state == eGAME_STATE::Station &&
-        held_at_m.size() == static_cast<size_t>(manager->_iStationNo))
-      held_at_m.push_back(at_m);
-    if (state == eGAME_STATE::LevelComplete || state == eGAME_STATE::LevelFailed) break;
-  }
-  EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelComplete);
-  ASSERT_EQ(held_at_m.size(), level.stations.size());
-  for (size_t i = 0; i < held_at_m.size(); ++i) {
-    EXPECT_GT(held_at_m[i], level.stations[i].ZoneEnd_m()) << "station " << i;
-    EXPECT_LE(held_at_m[i], level.stations[i].BlockerAt_m()) << "station " << i;
+    if (state == eGAME_STATE::LevelComplete || state == eGAME_STATE::LevelFailed) return;
+    if (state == eGAME_STATE::Instruction) manager->OnButtonClick("InsOkButton");
+    manager->_gAccelSlider->SetValue(1.0f);
+    on_frame(*manager, *train);
   }
 }
+
+// A player who opens the throttle once and never brakes earns nothing: the train runs through
+// its first stop zone, which switches off behind it, and into the buffer stop beyond.
+class FlatOutTest : public ThemeSceneFixture,
+                    public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(FlatOutTest, NoStationIsServedAndTheTrainCrashesIntoTheBufferStop) {
+  const auto [number, train] = GetParam();
+  const LevelDefinition& level = *ShippedLevels().Find(number);
+  GlobalVariables::i_CurrentTrainSelected = train;
+  LoadLevel(number);
+  bool served = false;
+  DriveFlatOut(*this, static_cast<float>(level.level_data.mf_TimeInSec.front()) + 20.0f,
+               [&](game::GamePlayManager&, game::TrainMovementScript&) {
+                 served = served || GlobalVariables::mGameState == eGAME_STATE::Station;
+               });
+  EXPECT_FALSE(served);
+  EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelFailed);
+  const auto* manager = game::GamePlayManager::Instance.Get();
+  EXPECT_TRUE(manager && manager->mb_isCrashed);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevelFile, FlatOutTest,
+                         ::testing::Combine(::testing::ValuesIn(ShippedLevelNumbers()),
+                                            ::testing::Values(0, 9)));
+
+// Flat out towards the first stop, then the brake held from `brake_before_middle_m` before the
+// middle of its 50 m zone (negative: past it). The cheapest train stops in about 26 m from its
+// top speed of 40, so braked 10 m before the zone's end it halts between the zone and the buffer.
+struct StopCase {
+  const char* name;
+  float brake_before_middle_m;
+  bool served;
+};
+
+class FirstStopTest : public ThemeSceneFixture, public ::testing::WithParamInterface<StopCase> {};
+
+TEST_P(FirstStopTest, OnlyATrainBrakedIntoTheZoneIsServed) {
+  const StopCase& c = GetParam();
+  const LevelDefinition& level = *ShippedLevels().Find(2);
+  const StationEvent& first = level.stations.front();
+  const float middle_m = 0.5f * (first.at_m + first.ZoneEnd_m());
+  GlobalVariables::i_CurrentTrainSelected = 0;
+  LoadLevel(2);
+  EngineOnRoute engine(level);
+  bool served = false;
+  float braked_at_speed = 0.0f;
+  DriveFlatOut(*this, 150.0f, [&](game::GamePlayManager& manager, game::TrainMovementScript& t) {
+    if (GlobalVariables::mGameState == eGAME_STATE::Station) served = true;
+    if (served || engine.Distance_m(t) < middle_m - c.brake_before_middle_m) return;
+    if (!manager.mb_IsBreak) braked_at_speed = t.m_fTrainSpeed;
+    manager.mb_IsBreak = true;
+  });
+  EXPECT_EQ(served, c.served);
+  EXPECT_GE(braked_at_speed, 38.0f) << "it arrives at speed";
+  const auto* manager = game::GamePlayManager::Instance.Get();
+  ASSERT_TRUE(manager && !manager->_StationTrigger.empty());
+  // Served or overrun, the zone is off for the rest of the level.
+  EXPECT_FALSE(manager->_StationTrigger.front()->Enabled());
+  if (!c.served) {
+    EXPECT_FALSE(game::GamePlayManager::Instance->mb_isCrashed) << "it stops short of the buffer";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Level2, FirstStopTest,
+                         ::testing::Values(StopCase{"BrakedInTime", 26.0f, true},
+                                           StopCase{"BrakedTooLate", -15.0f, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelDriveTest,
                          ::testing::Combine(::testing::ValuesIn(ShippedLevelNumbers()),

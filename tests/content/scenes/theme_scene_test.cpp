@@ -289,7 +289,7 @@ TEST_P(ShippedLevelScene, VolumesStandAcrossTheTrackAtTheirDistances) {
     ASSERT_NE(blocker, nullptr);
     const Collider* solid = blocker->GetComponent<Collider>();
     ASSERT_TRUE(solid && !solid->IsTrigger());
-    EXPECT_FALSE(blocker->CompareTag("Obstacle")) << "an overshoot is held, not a crash";
+    EXPECT_TRUE(blocker->CompareTag("Obstacle")) << "an overrun into the buffer stop is a crash";
     const RoutePose at = RouteGeometry(level_->route).PoseAt(station.BlockerAt_m());
     EXPECT_TRUE(Contains(solid->WorldBox(), at.position + kUp * 1.0f));
   }

@@ -30,7 +30,7 @@ struct TrainFixture : EngineFixture {
   static constexpr float kTrackLength_m = 5000.0f;
   static constexpr Vec3 kSpawnAt{0.0f, 0.0f, 20.0f};
 
-  explicit TrainFixture(const TrainModel& model) {
+  explicit TrainFixture(const TrainModel& model, Vec3 spawn_at = kSpawnAt) {
     game::GlobalVariables::mGameState = game::eGAME_STATE::GamePlay;
     game::LevelEnabler::TrainDirection = 1;
     game::LevelEnabler::ReverseDone = false;
@@ -39,7 +39,7 @@ struct TrainFixture : EngineFixture {
     manager = &Make("GamePlayManager").AddComponent<game::GamePlayManager>();
     manager->SetEnabled(false);
     model_root = &BuildTrainModel(scene(), model);
-    train = &engine.Instantiate(*model_root, kSpawnAt, Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    train = &engine.Instantiate(*model_root, spawn_at, Quat(1.0f, 0.0f, 0.0f, 0.0f));
     train->SetActive(true);
     movement = train->GetComponent<game::TrainMovementScript>();
   }

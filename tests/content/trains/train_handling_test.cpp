@@ -97,5 +97,52 @@ TEST(TrainHandling, DearerTrainsRunFasterPullHarderAndStopShorter) {
   }
 }
 
+// Each train on its own caps: at full throttle from standing it settles at its top speed,
+// never more than one over; reversed from rest, as the reverse button leaves it, the hold at 5
+// is never overrun.
+class TrainCaps : public testing::TestWithParam<size_t> {};
+
+TEST_P(TrainCaps, FullThrottleSettlesAtTheTopSpeedAndReverseFromRestIsHeldAt5) {
+  const TrainModel& model = ShippedTrains()[GetParam()];
+  float forward_top = 0.0f;
+  float forward_last = 0.0f;
+  {
+    TrainFixture f(model);
+    f.manager->f_DiffInSpeed = 1.0f;
+    RunWhile(f, kRunUp_s, [&] {
+      forward_top = std::max(forward_top, f.movement->m_fTrainSpeed);
+      return true;
+    });
+    forward_last = f.movement->m_fTrainSpeed;
+  }
+  EXPECT_LE(forward_top, model.max_speed + 1.0f);
+  EXPECT_GE(forward_last, model.max_speed - 1.0f);
+  EXPECT_LE(forward_last, model.max_speed + 1.0f);
+
+  float reverse_top = 0.0f;
+  float reverse_last = 0.0f;
+  {
+    TrainFixture f(model, {0.0f, 0.0f, 0.5f * TrainFixture::kTrackLength_m});  // room behind
+    game::LevelEnabler::TrainDirection = -1;
+    game::LevelEnabler::ReverseDone = true;  // the read-out showed R0
+    f.manager->f_DiffInSpeed = 1.0f;         // the reverse button opens the throttle fully
+    RunWhile(f, kRunUp_s / 3.0f, [&] {
+      reverse_top = std::max(reverse_top, f.movement->m_fTrainSpeed);
+      return true;
+    });
+    reverse_last = f.movement->m_fTrainSpeed;
+    EXPECT_LT(f.train->GetComponent<RailConsist>()->Speed(), 0.0f);
+  }
+  EXPECT_LE(reverse_top, 5.0f);
+  EXPECT_GE(reverse_last, 4.0f);
+  RecordProperty("forward_top", std::to_string(forward_top));
+  RecordProperty("reverse_top", std::to_string(reverse_top));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryModel, TrainCaps, testing::Range<size_t>(0, kTrainCount),
+                         [](const testing::TestParamInfo<size_t>& info) {
+                           return "Train" + std::to_string(info.param + 1);
+                         });
+
 }  // namespace
 }  // namespace sw::test

@@ -51,6 +51,10 @@ struct MeasureCase {
   float forward_rate;
 };
 
+constexpr float kFromRest = TrainMovementScript::kForwardEaseFromRest;
+constexpr float kRolling = TrainMovementScript::kForwardEase;
+constexpr float kAtSpeed = TrainMovementScript::kForwardEaseAtSpeed;
+
 class SpeedMeasureTest : public testing::TestWithParam<MeasureCase> {};
 
 TEST_P(SpeedMeasureTest, SpeedIsAFifthOfTheTruncatedSquareAndPicksTheSmoothingRate) {
@@ -70,12 +74,12 @@ TEST_P(SpeedMeasureTest, SpeedIsAFifthOfTheTruncatedSquareAndPicksTheSmoothingRa
 
 INSTANTIATE_TEST_SUITE_P(
     Train, SpeedMeasureTest,
-    testing::Values(MeasureCase{"JustBelow5ReadsZero", {1.0f, 1.9975f, 0.0f}, 0.0f, 0.0002f},
-                    MeasureCase{"Exactly5ReadsOne", {1.0f, 2.0f, 0.0f}, 1.0f, 0.0002f},
-                    MeasureCase{"24ReadsFour", {2.0f, 2.0f, 4.0f}, 4.0f, 0.0002f},
-                    MeasureCase{"25ReadsFive", {3.0f, 4.0f, 0.0f}, 5.0f, 0.001f},
-                    MeasureCase{"200ReadsForty", {10.0f, 10.0f, 0.0f}, 40.0f, 0.001f},
-                    MeasureCase{"209ReadsFortyOne", {10.0f, 10.0f, 3.0f}, 41.0f, 0.0001f}),
+    testing::Values(MeasureCase{"JustBelow5ReadsZero", {1.0f, 1.9975f, 0.0f}, 0.0f, kFromRest},
+                    MeasureCase{"Exactly5ReadsOne", {1.0f, 2.0f, 0.0f}, 1.0f, kFromRest},
+                    MeasureCase{"24ReadsFour", {2.0f, 2.0f, 4.0f}, 4.0f, kFromRest},
+                    MeasureCase{"25ReadsFive", {3.0f, 4.0f, 0.0f}, 5.0f, kRolling},
+                    MeasureCase{"200ReadsForty", {10.0f, 10.0f, 0.0f}, 40.0f, kRolling},
+                    MeasureCase{"209ReadsFortyOne", {10.0f, 10.0f, 3.0f}, 41.0f, kAtSpeed}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The train rolls along the track at `start_mps` with the smoothed drive torque already at 20000.
@@ -134,7 +138,7 @@ TEST(Train, ReverseRestingIsHeldBelowSpeedFive) {
   LevelEnabler::ReverseDone = true;
   s.manager->f_DiffInSpeed = 0.001f;  // a gentle pull: it creeps up to speed 5
   ASSERT_TRUE(s.StepUntil([&] { return s.movement->m_fTrainSpeed >= 5.0f; }, 2000));
-  EXPECT_FLOAT_EQ(s.movement->dragSpeed, 10.0f);
+  EXPECT_FLOAT_EQ(s.movement->dragSpeed, TrainMovementScript::kReverseEaseHeld);
   s.Steps(200);
   EXPECT_LE(s.movement->m_fTrainSpeed, 5.0f);  // 5 is reached once, then only coasting
   EXPECT_LT(s.train.consist->Speed(), 0.0f);
