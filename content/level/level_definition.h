@@ -282,9 +282,13 @@ struct LevelDataFields {
 inline constexpr std::array<std::string_view, 5> kThemeScenes{
     "Daytheme", "GreenIland_theme", "DesertTheme2_New", "snow_theme_new", "City theme"};
 
+// The light a level is played in: its world's own, or the low sun of a morning or an evening.
+enum class TimeOfDay { kDay, kMorning, kEvening };
+
 struct LevelDefinition {
   std::string title;
   std::string theme;  // one of kThemeScenes
+  TimeOfDay light = TimeOfDay::kDay;
   LevelDataFields level_data;
   Route route;
   // Each list in route order; stations in stop order.

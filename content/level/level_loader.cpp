@@ -118,14 +118,16 @@ struct Addition {
   std::string_view name;
   int version;
 };
-constexpr std::array<Addition, 8> kAdditions{{{"horn_zone", 2},
+constexpr std::array<Addition, 9> kAdditions{{{"horn_zone", 2},
                                               {"level_crossing", 2},
                                               {"passengers", 2},
                                               {"junction", 3},
                                               {"signal", 3},
                                               {"ai_train", 3},
                                               {"road_traffic", 3},
-                                              {"tutorial", 4}}};
+                                              {"tutorial", 4},
+                                              {"light", 5}}};
+const Names kLights{"day", "morning", "evening"};
 
 template <class T>
 std::string Number(T value) {
@@ -578,6 +580,10 @@ class LevelReader {
     if (const auto theme = ReadChoice(ctx_, r.Required("theme"), r.PathOf("theme"),
                                       Names(kThemeScenes.begin(), kThemeScenes.end()))) {
       level_.theme = kThemeScenes[*theme];
+    }
+    if (const json* light = r.Optional("light"); light && ctx_.Admits("light", r.PathOf("light"))) {
+      if (const auto choice = ReadChoice(ctx_, light, r.PathOf("light"), kLights))
+        level_.light = static_cast<TimeOfDay>(*choice);
     }
     if (const json* data = r.Required("level_data")) ReadLevelData(*data);
     if (const json* route = r.Required("route")) ReadTrack(*route, "/route", "route", level_.route);

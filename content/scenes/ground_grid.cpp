@@ -20,7 +20,8 @@ float SmoothStep(float from, float to, float x) {
 
 }  // namespace
 
-GroundGrid::GroundGrid(const RouteGeometry& route, float flat_height_m)
+GroundGrid::GroundGrid(const RouteGeometry& route, float flat_height_m,
+                       std::span<const GroundChannel> channels)
     : flat_height_m_(flat_height_m) {
   const std::vector<RoutePose> samples = route.Sample(kSampleStep_m);
   Vec2 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
@@ -28,8 +29,8 @@ GroundGrid::GroundGrid(const RouteGeometry& route, float flat_height_m)
     lo = glm::min(lo, Vec2(pose.position.x, pose.position.z));
     hi = glm::max(hi, Vec2(pose.position.x, pose.position.z));
   }
-  lo -= Vec2(kGroundReach_m);
-  hi += Vec2(kGroundReach_m);
+  lo -= Vec2(kGroundExtent_m);
+  hi += Vec2(kGroundExtent_m);
   min_ = glm::floor(lo / kGroundCell_m) * kGroundCell_m;
   columns_ = static_cast<int>(std::ceil((hi.x - min_.x) / kGroundCell_m)) + 1;
   rows_ = static_cast<int>(std::ceil((hi.y - min_.y) / kGroundCell_m)) + 1;
@@ -53,6 +54,37 @@ GroundGrid::GroundGrid(const RouteGeometry& route, float flat_height_m)
         const float beside = pose.position.y - kGroundUnderRails_m;
         const float t = SmoothStep(kGroundFollow_m, kGroundReach_m, distance);
         heights_[i] = beside + (flat_height_m_ - beside) * t;
+      }
+    }
+  }
+  for (const GroundChannel& channel : channels)
+    Cut(channel);
+}
+
+void GroundGrid::Cut(const GroundChannel& channel) {
+  for (size_t k = 0; k + 1 < channel.line.size(); ++k) {
+    const Vec2 a = channel.line[k], b = channel.line[k + 1];
+    const Vec2 span = b - a;
+    const float length2 = glm::dot(span, span);
+    if (length2 <= 0.0f) continue;
+    // Far enough out that the banks have met any ground the field holds.
+    const float reach = channel.half_width_m + 60.0f / std::max(channel.bank_slope, 0.05f);
+    const Vec2 lo = glm::min(a, b) - Vec2(reach), hi = glm::max(a, b) + Vec2(reach);
+    const int ix0 = std::max(0, static_cast<int>(std::floor((lo.x - min_.x) / kGroundCell_m)));
+    const int iz0 = std::max(0, static_cast<int>(std::floor((lo.y - min_.y) / kGroundCell_m)));
+    const int ix1 =
+        std::min(columns_ - 1, static_cast<int>(std::ceil((hi.x - min_.x) / kGroundCell_m)));
+    const int iz1 =
+        std::min(rows_ - 1, static_cast<int>(std::ceil((hi.y - min_.y) / kGroundCell_m)));
+    for (int iz = iz0; iz <= iz1; ++iz) {
+      for (int ix = ix0; ix <= ix1; ++ix) {
+        const Vec2 p(min_.x + ix * kGroundCell_m, min_.y + iz * kGroundCell_m);
+        const float t = std::clamp(glm::dot(p - a, span) / length2, 0.0f, 1.0f);
+        const float off = glm::distance(p, a + span * t);
+        const float cut =
+            channel.bed_m + std::max(0.0f, off - channel.half_width_m) * channel.bank_slope;
+        float& height = heights_[static_cast<size_t>(iz * columns_ + ix)];
+        height = std::min(height, cut);
       }
     }
   }

@@ -2,9 +2,12 @@
 // The ground of one level: a height field over the route's surroundings that carries the track
 // (a little under the rails along the whole route) and falls away to the scene's flat ground
 // further out, so that no stretch of track floats or sinks where the route climbs or falls.
-// Heights are on a square grid of kGroundCell_m; between grid points they are bilinear; outside
-// the grid they are the flat ground's.
+// Channels (a river, a gully under a bridge) cut through it, the track included: the line
+// crosses them on bridges. Heights are on a square grid of kGroundCell_m reaching
+// kGroundExtent_m round the route; between grid points they are bilinear; outside the grid
+// they are the flat ground's.
 
+#include <span>
 #include <vector>
 
 #include "content/level/route_geometry.h"
@@ -18,12 +21,26 @@ inline constexpr float kGroundUnderRails_m = 0.3f;
 // It follows the track out to kGroundFollow_m and meets the flat ground at kGroundReach_m.
 inline constexpr float kGroundFollow_m = 60.0f;
 inline constexpr float kGroundReach_m = 250.0f;
+// The grid reaches this far round the route, past the hills that close the horizon.
+inline constexpr float kGroundExtent_m = 700.0f;
+
+// A channel in the ground along `line` (x, z): its bed at `bed_m` within `half_width_m` of the
+// line, its banks rising from there at `bank_slope` (height per metre) to the ground around.
+struct GroundChannel {
+  std::vector<Vec2> line;
+  float bed_m = 0.0f;
+  float half_width_m = 10.0f;
+  float bank_slope = 0.3f;
+};
 
 class GroundGrid {
  public:
-  GroundGrid(const RouteGeometry& route, float flat_height_m);
+  GroundGrid(const RouteGeometry& route, float flat_height_m,
+             std::span<const GroundChannel> channels = {});
 
   float HeightAt(float x, float z) const;
+  // The height the ground falls to away from the line.
+  float FlatHeight_m() const { return flat_height_m_; }
   // The grid as a mesh facing up, in world space minus `origin`, white. Where the ground lies
   // flat, a block of cells has vertices only on its border (its normals point straight up, as
   // they would with every grid point).
@@ -33,6 +50,7 @@ class GroundGrid {
   // True when every grid point from (ix0, iz0) to (ix1, iz1), and one point further round, lies
   // at the flat height: then no normal there leans.
   bool FlatAround(int ix0, int iz0, int ix1, int iz1) const;
+  void Cut(const GroundChannel& channel);
   float At(int ix, int iz) const { return heights_[static_cast<size_t>(iz * columns_ + ix)]; }
 
   float flat_height_m_;

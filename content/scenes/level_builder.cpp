@@ -203,10 +203,13 @@ class LevelBuilder {
   void Dress() {
     SceneObject* root = root_.Get();
     if (!meshes_ || !root) return;
-    const GroundGrid ground(geometry_, flat_ground_m_);
+    const float outer_m = flat_ground_m_ - style_.sea_drop_m;
+    const std::vector<LineCrossing> crossings =
+        PlanLineCrossings(level_, geometry_, style_, outer_m);
+    const GroundGrid ground(geometry_, outer_m, ChannelsOf(crossings));
     AddTerrain(*root, ground, *meshes_);
     DressLevel(scene_.CreateObject(kScenery, root), level_, geometry_, ground, area_, style_,
-               *meshes_);
+               crossings, *meshes_);
   }
 
  private:

@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/level/level_definition.h"
+#include "content/scenes/name_boards.h"
 #include "content/trains/train_layout.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_shapes.h"
@@ -23,6 +24,7 @@ constexpr Vec4 kWhite{1.0f};
 constexpr Vec4 kTrunk{0.4f, 0.27f, 0.15f, 1.0f};
 constexpr Vec4 kPalmTrunk{0.56f, 0.45f, 0.32f, 1.0f};
 constexpr Vec4 kRoof{0.5f, 0.2f, 0.15f, 1.0f};
+constexpr Vec4 kDarkRoof{0.28f, 0.26f, 0.26f, 1.0f};
 constexpr Vec4 kThatch{0.74f, 0.62f, 0.36f, 1.0f};
 constexpr Vec4 kSnowCap{0.96f, 0.97f, 1.0f, 1.0f};
 constexpr Vec4 kWindows{0.25f, 0.32f, 0.42f, 1.0f};
@@ -183,6 +185,60 @@ MeshData Piece(std::string_view mesh, Vec4 c) {
   } else if (mesh == "house") {
     GabledHouse(out, c, kRoof, 0.6f, 0.4f);
     Add(out, BoxMesh({0.1f, 0.3f, 0.1f}), kRoof, {0.22f, 0.85f, 0.3f});
+  } else if (mesh == "barn") {
+    // Dark roof, a big white-framed door in each gable end, a hay loft above it.
+    GabledHouse(out, c, kDarkRoof, 0.55f, 0.4f);
+    for (const float yaw : {0.0f, 180.0f}) {
+      OnSide(out, yaw, {0.46f, 0.42f}, 0.0f, 0.21f, kWhite);
+      OnSide(out, yaw, {0.38f, 0.36f}, 0.0f, 0.19f, Shade(c, 0.6f), 2);
+      OnSide(out, yaw, {0.16f, 0.12f}, 0.0f, 0.7f, kDark);
+    }
+  } else if (mesh == "station_house") {
+    // A two-storey hall with a lower wing each end. Station buildings face the platform with
+    // their -x side.
+    GabledHouse(out, c, kRoof, 0.72f, 0.28f);
+    for (const float z : {-0.62f, 0.62f}) {
+      Add(out, BoxMesh({0.8f, 0.42f, 0.26f}), Shade(c, 0.92f), {0, 0.21f, z});
+      Add(out, BoxMesh({0.86f, 0.05f, 0.3f}), kRoof, {0, 0.445f, z});
+    }
+    Add(out, BoxMesh({0.12f, 0.22f, 0.12f}), kRoof, {0.2f, 1.02f, 0.25f});
+  } else if (mesh == "station_chalet") {
+    // Deep eaves heavy with snow, a porch on the platform side.
+    GabledHouse(out, c, kSnowCap, 0.62f, 0.5f);
+    Add(out, BoxMesh({0.28f, 0.04f, 0.6f}), kSnowCap, {-0.6f, 0.42f, 0});
+    Add(out, BoxMesh({0.12f, 0.3f, 0.12f}), Shade(c, 0.7f), {-0.2f, 1.0f, -0.3f});
+  } else if (mesh == "station_adobe") {
+    // A flat-roofed hall behind an arcade of round-headed openings, a little tower at one end.
+    Add(out, BoxMesh({1.0f, 0.8f, 1.0f}), c, {0, 0.4f, 0});
+    Add(out, BoxMesh({1.04f, 0.08f, 1.04f}), Shade(c, 0.85f), {0, 0.84f, 0});
+    for (const float along : {-0.36f, -0.12f, 0.12f, 0.36f}) {
+      OnSide(out, 90.0f, {0.14f, 0.42f}, along, 0.21f, kDark);
+      OnSide(out, -90.0f, {0.12f, 0.2f}, along, 0.5f, kDark);
+    }
+    Add(out, BoxMesh({0.32f, 0.5f, 0.22f}), Shade(c, 1.05f), {0, 1.05f, 0.36f});
+    Add(out, BoxMesh({0.36f, 0.05f, 0.26f}), Shade(c, 0.85f), {0, 1.32f, 0.36f});
+  } else if (mesh == "station_city") {
+    // Three floors of windows over a glazed hall, a canopy along the platform side.
+    Add(out, BoxMesh({1.0f, 1.0f, 1.0f}), c, {0, 0.5f, 0});
+    WindowFloors(out, c, 3, 0.38f, 0.95f, true);
+    OnSide(out, 90.0f, {0.8f, 0.28f}, 0.0f, 0.15f, kWindows);
+    OnSide(out, -90.0f, {0.3f, 0.28f}, 0.0f, 0.15f, kWindows);
+    Add(out, BoxMesh({0.2f, 0.03f, 0.9f}), kPostGrey, {-0.6f, 0.34f, 0});
+    Add(out, BoxMesh({1.03f, 0.03f, 1.03f}), Shade(c, 0.8f), {0, 1.0f, 0});
+  } else if (mesh == "boat") {
+    // A hull pointed at the bow (+z) and a wheelhouse aft. The outline is drawn across (x) and
+    // back (y), then laid flat.
+    const std::array<Vec2, 5> hull{Vec2(-0.45f, 0.5f), Vec2(0.45f, 0.5f), Vec2(0.45f, -0.3f),
+                                   Vec2(0.0f, -0.5f), Vec2(-0.45f, -0.3f)};
+    Add(out, PrismMesh(hull, 0.3f), c, {0, 0.15f, 0}, Vec3(1.0f), {-90.0f, 0, 0});
+    Add(out, BoxMesh({0.6f, 0.35f, 0.3f}), kWhite, {0, 0.47f, -0.2f});
+    OnSide(out, 0.0f, {0.4f, 0.1f}, 0.0f, 0.0f, kWindows);
+  } else if (mesh == "warehouse") {
+    Add(out, BoxMesh({1.0f, 0.75f, 1.0f}), c, {0, 0.375f, 0});
+    const std::array<Vec2, 3> roof{Vec2(-0.55f, 0.74f), Vec2(0.55f, 0.74f), Vec2(0.0f, 1.0f)};
+    Add(out, PrismMesh(roof, 1.04f), kPostGrey, Vec3(0.0f));
+    for (const float along : {-0.25f, 0.25f})
+      OnSide(out, 90.0f, {0.3f, 0.5f}, along, 0.25f, kDark);
   } else if (mesh == "cabin") {
     // Snow lies on the roof.
     GabledHouse(out, c, kSnowCap, 0.55f, 0.45f);
@@ -410,16 +466,19 @@ MeshData PassengerHead() {
   return out;
 }
 
-// Points every `spacing_m` along a polyline, with the heading there.
+// Points along a polyline at every `spacing_m` of the line it belongs to, which had run
+// `phase_m` before its first point, with the heading there. A point on the last point belongs
+// to the polyline after it.
 template <class Visit>
-void Along(std::span<const Vec3> points, float spacing_m, Visit visit) {
-  float next = 0.5f * spacing_m;
+void Along(std::span<const Vec3> points, float spacing_m, float phase_m, Visit visit) {
+  float next = 0.5f * spacing_m - (phase_m - spacing_m * std::floor(phase_m / spacing_m));
+  if (next < 0.0f) next += spacing_m;
   float travelled = 0.0f;
   for (size_t i = 0; i + 1 < points.size(); ++i) {
     const Vec3 span = points[i + 1] - points[i];
     const float length = glm::length(span);
     if (length <= 0.0f) continue;
-    while (next <= travelled + length) {
+    while (next < travelled + length) {
       visit(points[i] + span * ((next - travelled) / length), span / length);
       next += spacing_m;
     }
@@ -468,6 +527,18 @@ MeshData WindmillRotor() {
   return mesh;
 }
 
+// Two posts and a frame for the name's face, which hangs kNameBoardFaceAhead_m in front.
+MeshData NameBoard() {
+  const float height = kNameBoardWidth_m / kNameBoardAspect;
+  MeshData mesh;
+  for (const float x : {-0.45f * kNameBoardWidth_m, 0.45f * kNameBoardWidth_m})
+    Add(mesh, BoxMesh({0.1f, kNameBoardCentre_m, 0.1f}), kPostGrey,
+        {x, 0.5f * kNameBoardCentre_m, 0});
+  Add(mesh, BoxMesh({kNameBoardWidth_m + 0.16f, height + 0.16f, 0.08f}), kDark,
+      {0, kNameBoardCentre_m, 0});
+  return mesh;
+}
+
 void RegisterPropMeshes(MeshLibrary& library) {
   const auto add = [&library](const char* name, auto make) {
     if (library.Find(name) == kNoMesh) library.Register(name, make());
@@ -490,6 +561,8 @@ void RegisterPropMeshes(MeshLibrary& library) {
   add(kBarrierArmMesh, BarrierArm);
   add(kPassengerBodyMesh, PassengerBody);
   add(kPassengerHeadMesh, PassengerHead);
+  add(kNameBoardMesh, NameBoard);
+  add(kNameBoardFaceMesh, [] { return QuadMesh(Vec2(1.0f)); });
   add(kWindmillTowerMesh, WindmillTower);
   add(kWindmillRotorMesh, WindmillRotor);
 }
@@ -501,7 +574,7 @@ const MeshData& SceneryPieceMesh(const SceneryKind& kind) {
   return it->second;
 }
 
-MeshData RailsMesh(std::span<const Vec3> points, Vec3 origin) {
+MeshData RailsMesh(std::span<const Vec3> points, Vec3 origin, PathEnds ends) {
   std::vector<Vec3> path(points.begin(), points.end());
   for (Vec3& p : path)
     p -= origin;
@@ -511,22 +584,22 @@ MeshData RailsMesh(std::span<const Vec3> points, Vec3 origin) {
   for (float side : {-0.5f * kRailGauge_m, 0.5f * kRailGauge_m}) {
     const std::array<Vec2, 4> rail{Vec2(side + kHalfHead, -kRailHeight), Vec2(side + kHalfHead, 0),
                                    Vec2(side - kHalfHead, 0), Vec2(side - kHalfHead, -kRailHeight)};
-    MeshData mesh = ExtrudeMesh(path, rail);
+    MeshData mesh = ExtrudeMesh(path, rail, ends);
     mesh.SetColor(kRail);
     out.Append(mesh);
   }
   const std::array<Vec2, 4> ballast{Vec2(2.2f, -0.7f), Vec2(1.5f, -0.25f), Vec2(-1.5f, -0.25f),
                                     Vec2(-2.2f, -0.7f)};
-  MeshData bed = ExtrudeMesh(path, ballast);
+  MeshData bed = ExtrudeMesh(path, ballast, ends);
   bed.SetColor(kBallast);
   out.Append(bed);
   return out;
 }
 
-MeshData SleepersMesh(std::span<const Vec3> points, Vec3 origin) {
+MeshData SleepersMesh(std::span<const Vec3> points, Vec3 origin, float phase_m) {
   const MeshData sleeper = BoxMesh({2.6f, 0.1f, 0.24f});
   MeshData out;
-  Along(points, kSleeperSpacing_m, [&](Vec3 at, Vec3 tangent) {
+  Along(points, kSleeperSpacing_m, phase_m, [&](Vec3 at, Vec3 tangent) {
     const float yaw = std::atan2(tangent.x, tangent.z);
     Mat4 transform = glm::translate(Mat4(1.0f), at - origin + Vec3(0.0f, -0.21f, 0.0f));
     transform = glm::rotate(transform, yaw, kUp);

@@ -11,14 +11,19 @@
 //    "passenger_body" (legs, coat and arms, for the clothes' colour) and "passenger_head" (face,
 //    hair, neck and hands, for the skin's), both facing +z. A windmill is a "windmill_tower"
 //    (its nacelle at kWindmillHubHeight_m, facing +z) and a "windmill_rotor" of three blades
-//    turning about its z axis, centred on the hub. The "crossing_road" is a unit slab
-//    with its top at y = 0. All are white or shades of it, for the material's colour to tint,
-//    but the sign: it is grey, with its face looking down -z (towards an oncoming train) for a
-//    face texture, which reads upright and unmirrored from there.
+//    turning about its z axis, centred on the hub. A station's "name_board" is two posts and a
+//    dark frame, full size, for a board kNameBoardAspect wide; its "name_board_face" is a unit
+//    quad looking down -z, uv 0..1, for the name's texture, scaled to the board. The
+//    "crossing_road" is a unit slab with its top at y = 0. All are white or shades of it, for the
+//    material's colour to tint, but the sign: it is grey, with its face looking down -z (towards an
+//    oncoming train) for a face texture, which reads upright and unmirrored from there.
 //  - Scenery pieces: one unit mesh per kind (base at y = 0, 1 m across), in the kind's colours,
 //    for merging into a chunk.
 //  - Track: rails and ballast along a polyline, and its sleepers, in the colours of the real
-//    thing, in the frame of the object that draws them (world points minus `origin`).
+//    thing, in the frame of the object that draws them (world points minus `origin`). A line
+//    laid in several polylines stays whole: each takes the line's direction at its ends (`ends`),
+//    so neighbours share their end cross-section, and the length of line before it (`phase_m`),
+//    so the sleepers keep their spacing across the joint.
 //  - Level meshes: track, ground and scenery made for one level and registered under its names
 //    (LevelMeshes). Only the level being played is ever drawn, so a theme scene makes them for
 //    that level alone and first empties those made for the level before (ReleaseLevelMeshes),
@@ -30,6 +35,7 @@
 
 #include "content/scenes/theme_style.h"
 #include "platform/render/mesh_data.h"
+#include "platform/render/mesh_shapes.h"
 
 namespace sw {
 
@@ -49,6 +55,13 @@ inline constexpr char kBarrierPostMesh[] = "barrier_post";
 inline constexpr char kBarrierArmMesh[] = "barrier_arm";
 inline constexpr char kPassengerBodyMesh[] = "passenger_body";
 inline constexpr char kPassengerHeadMesh[] = "passenger_head";
+inline constexpr char kNameBoardMesh[] = "name_board";
+inline constexpr char kNameBoardFaceMesh[] = "name_board_face";
+// The board's width and the height of its middle over its foot; the face stands
+// kNameBoardFaceAhead_m in front of the board's origin (towards -z).
+inline constexpr float kNameBoardWidth_m = 3.6f;
+inline constexpr float kNameBoardCentre_m = 2.3f;
+inline constexpr float kNameBoardFaceAhead_m = 0.06f;
 inline constexpr char kWindmillTowerMesh[] = "windmill_tower";
 inline constexpr char kWindmillRotorMesh[] = "windmill_rotor";
 inline constexpr float kWindmillHubHeight_m = 14.0f;
@@ -60,8 +73,8 @@ inline constexpr float kSleeperSpacing_m = 1.0f;
 void RegisterPropMeshes(MeshLibrary& library);
 // The unit mesh of a kind of scenery, made once per kind.
 const MeshData& SceneryPieceMesh(const SceneryKind& kind);
-MeshData RailsMesh(std::span<const Vec3> points, Vec3 origin);
-MeshData SleepersMesh(std::span<const Vec3> points, Vec3 origin);
+MeshData RailsMesh(std::span<const Vec3> points, Vec3 origin, PathEnds ends = {});
+MeshData SleepersMesh(std::span<const Vec3> points, Vec3 origin, float phase_m = 0.0f);
 
 class LevelMeshes {
  public:

@@ -11,6 +11,7 @@
 #include "content/level/route_geometry.h"
 #include "content/scenes/ground_grid.h"
 #include "content/scenes/level_builder.h"
+#include "content/scenes/line_crossings.h"
 #include "content/scenes/scene_meshes.h"
 #include "content/scenes/sign_faces.h"
 #include "content/scenes/theme_style.h"
@@ -28,6 +29,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_shapes.h"
 #include "platform/render/render_environment.h"
 #include "platform/render/texture_library.h"
 
@@ -45,26 +47,31 @@ constexpr char kLevelEnabler[] = "LevelEnabler";
 constexpr char kClickEvent[] = "GUIClickEvent";
 // The flat ground reaches this far beyond every route, just under where each level's ground
 // meets it, so that the two never fight over the same depth.
-constexpr float kGroundMargin_m = 600.0f;
+constexpr float kGroundMargin_m = 2000.0f;
+constexpr char kSeaMesh[] = "sea";
+constexpr int kSeaCells = 48;
 constexpr float kGroundUnderTerrain_m = 0.1f;
 constexpr float kGroundSample_m = 50.0f;
 constexpr float kCameraFarClip_m = 1500.0f;
 
 // Returns the height the levels' ground falls away to: a little under the lowest rails of all.
+// The light is that of the level played (`played`, when the scene holds it).
 float AddSkyAndGround(Scene& scene, const ThemeStyle& style,
-                      const std::vector<const LevelDefinition*>& levels) {
+                      const std::vector<const LevelDefinition*>& levels,
+                      const LevelDefinition* played) {
+  const WorldLight light = LightAt(style, played ? played->light : TimeOfDay::kDay);
   auto& environment = scene.CreateObject(kEnvironment).AddComponent<RenderEnvironment>();
-  environment.SetSkyTopColor(style.sky_top);
-  environment.SetSkyHorizonColor(style.sky_horizon);
-  environment.SetFogColor(style.fog_color);
-  environment.SetFogDistances(style.fog_start_m, style.fog_end_m);
-  environment.SetAmbientColor(style.ambient);
+  environment.SetSkyTopColor(light.sky_top);
+  environment.SetSkyHorizonColor(light.sky_horizon);
+  environment.SetFogColor(light.sky_horizon);
+  environment.SetFogDistances(light.fog_start_m, light.fog_end_m);
+  environment.SetAmbientColor(light.ambient);
 
   SceneObject& sun = scene.CreateObject(kSun);
-  sun.SetRotation(EulerDegrees(style.sun_angles_deg));
-  auto& light = sun.AddComponent<Light>(LightKind::kSun);
-  light.SetColor(style.sun_color);
-  light.SetIntensity(style.sun_intensity);
+  sun.SetRotation(EulerDegrees(light.sun_angles_deg));
+  auto& sun_light = sun.AddComponent<Light>(LightKind::kSun);
+  sun_light.SetColor(light.sun_color);
+  sun_light.SetIntensity(light.sun_intensity);
 
   Vec3 lo(std::numeric_limits<float>::infinity());
   Vec3 hi(-std::numeric_limits<float>::infinity());
@@ -77,11 +84,16 @@ float AddSkyAndGround(Scene& scene, const ThemeStyle& style,
   if (levels.empty()) lo = hi = Vec3(0.0f);
   SceneObject& ground = scene.CreateObject(kGround);
   const float height_m = lo.y - kGroundUnderRails_m;
-  ground.SetPosition(
-      {0.5f * (lo.x + hi.x), height_m - kGroundUnderTerrain_m, 0.5f * (lo.z + hi.z)});
-  ground.SetLocalScale(
-      {hi.x - lo.x + 2.0f * kGroundMargin_m, 1.0f, hi.z - lo.z + 2.0f * kGroundMargin_m});
+  const Vec3 centre(0.5f * (lo.x + hi.x), height_m, 0.5f * (lo.z + hi.z));
+  const Vec2 size(hi.x - lo.x + 2.0f * kGroundMargin_m, hi.z - lo.z + 2.0f * kGroundMargin_m);
+  ground.SetPosition(centre - kUp * (style.sea_drop_m + kGroundUnderTerrain_m));
+  ground.SetLocalScale({size.x, 1.0f, size.y});
   ground.AddComponent<MeshRenderer>(kGroundMesh, Paint(style.ground_color));
+  if (style.sea_drop_m > 0.0f) {
+    // Cells, so that the fog (worked out at the vertices) fades the sea with distance.
+    MeshLibrary::Shared().Register(kSeaMesh, GridMesh(size, {kSeaCells, kSeaCells}));
+    AddWater(scene, nullptr, kSeaMesh, centre - kUp * kSeaUnderFlatGround_m, style);
+  }
   return height_m;
 }
 
@@ -137,7 +149,11 @@ void BuildThemeScene(Scene& scene, std::string_view theme, const LevelLibrary& l
     templates.emplace_back(&BuildTrainModel(scene, model, &models));
 
   AddSoundController(scene, SceneMusic::kDriving, ChosenTrainKind(trains));
-  const float flat_ground_m = AddSkyAndGround(scene, style, theme_levels);
+  const LevelDefinition* played = nullptr;
+  for (const LevelDefinition* level : theme_levels) {
+    if (level->level_data.mi_Level == game::GlobalVariables::iCurrentLevel) played = level;
+  }
+  const float flat_ground_m = AddSkyAndGround(scene, style, theme_levels, played);
   SceneObject& camera = AddCamera(scene);
   BuildGameplayHud(scene);
   auto& manager = scene.CreateObject(kGamePlayManager).AddComponent<game::GamePlayManager>();

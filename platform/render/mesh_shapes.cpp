@@ -202,7 +202,7 @@ MeshData GridMesh(Vec2 size_m, glm::ivec2 cells) {
   return b.Build(Shading::kSmooth);
 }
 
-MeshData ExtrudeMesh(std::span<const Vec3> path, std::span<const Vec2> profile) {
+MeshData ExtrudeMesh(std::span<const Vec3> path, std::span<const Vec2> profile, PathEnds ends) {
   if (path.size() < 2 || profile.size() < 2) {
     ReportProgrammingError("ExtrudeMesh: needs two path points and two profile points, got " +
                            std::to_string(path.size()) + " and " + std::to_string(profile.size()));
@@ -216,7 +216,9 @@ MeshData ExtrudeMesh(std::span<const Vec3> path, std::span<const Vec2> profile) 
   Vec3 last_up = kUp;
   float distance_m = 0.0f;
   for (size_t k = 0; k < path.size(); ++k) {
-    const Vec3 ahead = path[std::min(k + 1, path.size() - 1)] - path[k > 0 ? k - 1 : 0];
+    Vec3 ahead = path[std::min(k + 1, path.size() - 1)] - path[k > 0 ? k - 1 : 0];
+    if (k == 0 && glm::length(ends.start_tangent) > 0.0f) ahead = ends.start_tangent;
+    if (k + 1 == path.size() && glm::length(ends.end_tangent) > 0.0f) ahead = ends.end_tangent;
     const Vec3 tangent = glm::length(ahead) > 0.0f ? glm::normalize(ahead) : kForward;
     Vec3 up = kUp - tangent * glm::dot(kUp, tangent);
     // A vertical stretch keeps the last upright frame instead of spinning.

@@ -29,7 +29,14 @@ MeshData GridMesh(Vec2 size_m, glm::ivec2 cells);
 // The cross-section stays upright (its y follows world up, tilted only by the path's slope).
 // Edges are hard between profile points and smooth along the path; uvs are metres (u across,
 // v along). No end caps.
-MeshData ExtrudeMesh(std::span<const Vec3> path, std::span<const Vec2> profile);
+// A path that continues another's can take the direction of travel at its ends from `ends`
+// (zero: from its own first and last spans), so two sweeps that share an end point and its
+// direction share that cross-section too and meet without a gap.
+struct PathEnds {
+  Vec3 start_tangent{0.0f};
+  Vec3 end_tangent{0.0f};
+};
+MeshData ExtrudeMesh(std::span<const Vec3> path, std::span<const Vec2> profile, PathEnds ends = {});
 // A flat strip `width_m` wide along a path, facing up.
 MeshData RibbonMesh(std::span<const Vec3> path, float width_m);
 
