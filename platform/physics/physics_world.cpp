@@ -309,18 +309,22 @@ void PhysicsWorld::UpdateDynamicBoxes() {
 }
 
 // Sort and sweep: after sorting by the low end along one axis, a box can only overlap the
-// boxes after it whose low end lies before its high end.
+// boxes after it whose low end lies before its high end. Static colliders filed in this step
+// join the sweep to meet the sleeping ones (moving ones met them through the grid).
 void PhysicsWorld::SweepDynamic() {
+  sweep_ = dynamic_;
+  for (int index : moved_) {
+    const Proxy& proxy = proxies_[static_cast<size_t>(index)];
+    if (proxy.in_grid) sweep_.push_back(index);
+  }
   Vec3 low(std::numeric_limits<float>::max());
   Vec3 high(std::numeric_limits<float>::lowest());
-  for (int index : dynamic_) {
+  for (int index : sweep_) {
     const Aabb& bounds = proxies_[static_cast<size_t>(index)].bounds;
     low = glm::min(low, bounds.min);
     high = glm::max(high, bounds.max);
   }
-  sweep_axis_ = high.z - low.z > high.x - low.x ? 2 : 0;
-  const int axis = sweep_axis_;
-  sweep_ = dynamic_;
+  const int axis = high.z - low.z > high.x - low.x ? 2 : 0;
   std::sort(sweep_.begin(), sweep_.end(), [&](int p, int q) {
     return proxies_[static_cast<size_t>(p)].bounds.min[axis] <
            proxies_[static_cast<size_t>(q)].bounds.min[axis];
@@ -330,9 +334,17 @@ void PhysicsWorld::SweepDynamic() {
     for (size_t j = i + 1; j < sweep_.size(); ++j) {
       const Proxy& b = proxies_[static_cast<size_t>(sweep_[j])];
       if (b.bounds.min[axis] > a.bounds.max[axis]) break;
-      if (a.moved || b.moved) TestPair(sweep_[i], sweep_[j]);
+      if (ShouldSweepTest(a, b)) TestPair(sweep_[i], sweep_[j]);
     }
   }
+}
+
+bool PhysicsWorld::ShouldSweepTest(const Proxy& a, const Proxy& b) {
+  if (a.dynamic && b.dynamic) return a.moved || b.moved;
+  if (!a.dynamic && !b.dynamic) return false;
+  // A static box filed now and a sleeping body: a moving body met it in the grid.
+  const Proxy& body_side = a.dynamic ? a : b;
+  return !body_side.moved;
 }
 
 // Pairs where neither side moved since the last step still touch as they did.
@@ -441,45 +453,58 @@ Vec3 PhysicsWorld::ImpactVelocity(const Proxy& proxy) {
   return body ? body->run_.impact_velocity : Vec3(0.0f);
 }
 
-OrientedBox PhysicsWorld::CurrentBox(const Proxy& proxy) const {
-  const Collider& collider = *proxy.collider.Get();
-  return collider.Object().WorldVersion() == proxy.version ? proxy.box : collider.WorldBox();
-}
-
 // --- Queries ------------------------------------------------------------------------------
 
 std::optional<float> PhysicsWorld::SweepBodies(const std::vector<Body*>& movers, Vec3 direction,
                                                float distance_m, const RailConsist& consist) {
-  std::optional<float> nearest;
   const uint64_t own_group = KeyOf(consist.Id());
+  struct Swept {
+    OrientedBox box;
+    Aabb bounds;  // a mover's over the whole move
+  };
+  std::vector<Swept> moving;
+  std::vector<Swept> others;  // solid moving boxes of other groups, as they are now
+  Aabb reach_all{Vec3(std::numeric_limits<float>::max()),
+                 Vec3(std::numeric_limits<float>::lowest())};
   for (int index : dynamic_) {
-    const Proxy& mover = proxies_[static_cast<size_t>(index)];
-    const Collider* collider = mover.collider.Get();
-    if (mover.trigger || !Live(collider)) continue;
-    if (std::find(movers.begin(), movers.end(), mover.body.Get()) == movers.end()) continue;
-    const OrientedBox box = collider->WorldBox();
-    const Aabb swept = box.Bounds().Merged(box.Moved(direction * distance_m).Bounds());
-    auto test = [&](int other_index) {
-      const Proxy& other = proxies_[static_cast<size_t>(other_index)];
-      if (other.trigger || other.track) return;
-      const Collider* other_collider = other.collider.Get();
-      OrientedBox other_box = other.box;
-      if (other.dynamic) {
-        const Body* other_body = other.body.Get();
-        if (!other_body || GroupOf(*other_body) == own_group || !Live(other_collider)) return;
-        other_box = CurrentBox(other);  // it may have moved since the last step
-        if (!swept.Overlaps(other_box.Bounds())) return;
-      } else if (!Live(other_collider)) {
-        return;
-      }
+    const Proxy& proxy = proxies_[static_cast<size_t>(index)];
+    const Collider* collider = proxy.collider.Get();
+    const Body* body = proxy.body.Get();
+    if (proxy.trigger || !body || !Live(collider)) continue;
+    if (std::find(movers.begin(), movers.end(), body) != movers.end()) {
+      const OrientedBox box = collider->WorldBox();
+      const Aabb swept = box.Bounds().Merged(box.Moved(direction * distance_m).Bounds());
+      moving.push_back({box, swept});
+      reach_all = reach_all.Merged(swept);
+    }
+  }
+  if (moving.empty()) return std::nullopt;
+  for (int index : dynamic_) {
+    const Proxy& proxy = proxies_[static_cast<size_t>(index)];
+    const Collider* collider = proxy.collider.Get();
+    const Body* body = proxy.body.Get();
+    if (proxy.trigger || !body || !Live(collider) || GroupOf(*body) == own_group) continue;
+    // A resting box is read from its filing; one that moved since the last step, afresh.
+    if (collider->Object().WorldVersion() == proxy.version) {
+      if (reach_all.Overlaps(proxy.bounds)) others.push_back({proxy.box, proxy.bounds});
+    } else if (const OrientedBox box = collider->WorldBox(); reach_all.Overlaps(box.Bounds())) {
+      others.push_back({box, box.Bounds()});
+    }
+  }
+  std::optional<float> nearest;
+  for (const Swept& mover : moving) {
+    auto test = [&](const OrientedBox& other_box) {
       const float reach = nearest ? *nearest : distance_m;
-      if (const auto s = SweepBox(box, direction, reach, other_box, kSweepTolerance_m)) {
+      if (const auto s = SweepBox(mover.box, direction, reach, other_box, kSweepTolerance_m)) {
         nearest = *s;
       }
     };
-    grid_.Query(swept, test);
-    for (int other_index : dynamic_) {
-      if (other_index != index) test(other_index);
+    grid_.Query(mover.bounds, [&](int other_index) {
+      const Proxy& other = proxies_[static_cast<size_t>(other_index)];
+      if (!other.trigger && !other.track && Live(other.collider.Get())) test(other.box);
+    });
+    for (const Swept& other : others) {
+      if (mover.bounds.Overlaps(other.bounds)) test(other.box);
     }
   }
   return nearest;

@@ -159,9 +159,8 @@ class PhysicsWorld {
   void UpdateDynamicBoxes();
   void SweepDynamic();
   void KeepRestingPairs();
+  static bool ShouldSweepTest(const Proxy& a, const Proxy& b);
   void TestPair(int p, int q);
-  // The proxy's box as it is now: its filed box unless its object moved since.
-  OrientedBox CurrentBox(const Proxy& proxy) const;
   uint64_t GroupOf(const Body& body) const;
   static PhysicsEvent EventOf(PhysicsEventKind kind, const Pair& pair);
   void AddReceivers(const Proxy& proxy, Ref<SceneObject> (&receivers)[2]) const;
@@ -177,8 +176,7 @@ class PhysicsWorld {
   std::vector<int> pending_;
   std::vector<int> dynamic_;
   std::vector<int> moved_;
-  std::vector<int> sweep_;  // dynamic_ sorted along the sweep axis, for each step
-  int sweep_axis_ = 0;      // x or z: the one the moving boxes spread along most
+  std::vector<int> sweep_;  // dynamic_ and newly filed static ones, sorted along x or z
   StaticGrid grid_;
   TrackIndex tracks_;
   std::vector<Pair> pairs_;  // touching after the last step, by key

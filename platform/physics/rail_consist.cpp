@@ -168,6 +168,7 @@ bool RailConsist::TryAutoPlace(PhysicsWorld& world) {
 
 void RailConsist::FinishPlacing() {
   run_.placed = false;
+  run_.at_rest = false;
   if (run_.cars.empty()) return;
   run_.path.ExtendTo(run_.front);
   run_.path.ExtendBackTo(run_.front - Length());
@@ -219,14 +220,38 @@ void RailConsist::Advance(float step_s, PhysicsWorld& world) {
     return;
   }
   const float impact_speed = run_.speed_mps;
+  const double front_before = run_.front;
   Move(run_.speed_mps * step_s, world);
+  if (StillAtRest(front_before, impact_speed)) return;
   if (!PlaceCars()) {
     LogWarning("RailConsist on \"" + Object().Name() + "\": its track is gone; it stands still");
     run_.placed = false;
+    run_.at_rest = false;
     HoldStill();
     return;
   }
   SetBodyMotion(step_s, impact_speed);
+  NoteRest();
+}
+
+bool RailConsist::StillAtRest(double front_before, float impact_speed_mps) const {
+  if (!run_.at_rest || impact_speed_mps != 0.0f || run_.speed_mps != 0.0f ||
+      run_.front != front_before || run_.rest_versions.size() != run_.cars.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < run_.cars.size(); ++i) {
+    const Body* car = run_.cars[i].body.Get();
+    if (!car || car->Object().WorldVersion() != run_.rest_versions[i]) return false;
+  }
+  return run_.path.At(run_.front).has_value();  // its track is still there
+}
+
+void RailConsist::NoteRest() {
+  run_.at_rest = run_.speed_mps == 0.0f;
+  run_.rest_versions.clear();
+  if (!run_.at_rest) return;
+  for (const CarState& state : run_.cars)
+    run_.rest_versions.push_back(state.body->Object().WorldVersion());
 }
 
 float RailConsist::Drive(float step_s, const PhysicsWorld& world, bool* anchored) const {

@@ -8,6 +8,7 @@
 // it snaps to the track nearest its first car at its first step; with none near, it holds its
 // cars where they are. A disabled consist holds its cars too; a destroyed one lets them go.
 
+#include <cstdint>
 #include <vector>
 
 #include "platform/core/component.h"
@@ -96,6 +97,10 @@ class RailConsist : public Behaviour<RailConsist> {
     double front = 0.0;  // path coordinate of the front end
     float speed_mps = 0.0f;
     std::vector<CarState> cars;
+    // Standing at `front` since the last placement, the cars' world versions as it left them:
+    // while nothing changes, the next step at rest has nothing to place.
+    bool at_rest = false;
+    std::vector<uint64_t> rest_versions;
   };
 
   // Called by the world once per step.
@@ -116,6 +121,9 @@ class RailConsist : public Behaviour<RailConsist> {
   // Velocities of every body from the consist's speed; wheels turn by `step_s` of it.
   void SetBodyMotion(float step_s, float impact_speed_mps);
   void HoldStill();
+  // True when this step, at rest where the last one left it, would place nothing anew.
+  bool StillAtRest(double front_before, float impact_speed_mps) const;
+  void NoteRest();
   std::vector<Body*> EndBodies(bool front) const;
 
   std::vector<CarEntry> cars_;
