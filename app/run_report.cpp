@@ -186,7 +186,11 @@ json UiJson(sw::Engine& engine) {
   for (const sw::UiElement& element : engine.Ui().Elements()) {
     const sw::SceneObject& object = *element.object;
     if (object.Name().empty()) continue;
-    json entry{{"name", object.Name()}, {"path", PathOf(object)}, {"visible", element.visible}};
+    const sw::Rect& rect = element.screen_rect;
+    json entry{{"name", object.Name()},
+               {"path", PathOf(object)},
+               {"visible", element.visible},
+               {"rect", {rect.min.x, rect.min.y, rect.max.x, rect.max.y}}};
     if (const auto* text = object.GetComponent<sw::Text>()) {
       entry["text"] = text->String();
       entry["color"] = ColorJson(text->Color());

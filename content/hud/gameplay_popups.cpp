@@ -6,6 +6,7 @@
 #include "content/hud/hud_style.h"
 #include "content/hud/panel_motion.h"
 #include "content/hud/ui_elements.h"
+#include "game/audio/sound_texture_changer.h"
 #include "game/effects/btn_effect.h"
 #include "game/effects/button_anims.h"
 #include "game/effects/texture_change_aniamtion.h"
@@ -152,8 +153,13 @@ void BuildPause(Scene& scene, int sort_order) {
   AddWideButton(scene, "Resume", card, kCentre, {0.0f, 20.0f}, "RESUME");
   AddIconButton(scene, "Home", card, -210.0f, "icon_home");
   AddIconButton(scene, "Retry", card, -70.0f, "icon_retry");
-  // The controller swaps this sprite for "icon_sound_off" while the sound is off.
-  AddIconButton(scene, "Sound", card, 70.0f, "icon_sound_on");
+  // Shows "icon_sound_off" while the saved switch is off: from the start by its picture
+  // changer, and after each press by the controller.
+  SceneObject& sound = AddIconButton(scene, "Sound", card, 70.0f, "icon_sound_on").Object();
+  auto& pictures = sound.AddComponent<game::SoundTextureChanger>();
+  pictures._soundON = "icon_sound_off";
+  pictures._soundOFF = "icon_sound_on";
+  pictures._target = sound.GetComponent<Image>();
   AddIconButton(scene, "MoreGames", card, 210.0f, "icon_more_games");
 }
 

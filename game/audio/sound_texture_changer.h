@@ -1,10 +1,10 @@
 #pragma once
-// An older sound switch on a picture: it follows StaticVariables::soundOff, not the saved switch,
-// and sets the master volume from it at its start, whatever was saved. No scene of the game uses
-// it for that reason; the sound buttons go through SoundController::ChangeSoundState.
+// An older sound switch on a picture. StaticVariables::soundOff follows the saved switch (read
+// as SoundController reads it), so its start never turns on a sound the player switched off; the
+// sound buttons still switch through SoundController::ChangeSoundState.
 //
-// - At start and in ChangeTexture: master volume 0 when soundOff is set, else 1; the target shows
-//   _soundON when soundOff is set, else _soundOFF (the picture names the state a tap leads to).
+// - At start and in ChangeTexture: soundOff from the saved switch; master volume 0 when it is
+//   set, else 1; the target shows _soundON when soundOff is set, else _soundOFF.
 // - ChangeTiltTexture toggles StaticVariables::tilting and shows _soundON when it has just been
 //   cleared, _soundOFF when it has just been set.
 // - Without a target, the volume is still set and one line is logged.

@@ -5,7 +5,6 @@
 // first screen a player sees, is checked alike during its intro and once its page is up.
 
 #include <gtest/gtest.h>
-#include <stb/stb_image.h>
 
 #include <algorithm>
 #include <array>
@@ -22,11 +21,15 @@
 #include <string>
 #include <vector>
 
-#include <sys/wait.h>
+#include "tests/app/render_smoke/smoke_run.h"
 
 namespace {
 
 using nlohmann::json;
+using sw::test::Load;
+using sw::test::Picture;
+using sw::test::Played;
+using sw::test::PlayScenario;
 
 const std::filesystem::path kOutput = STEELWAY_TEST_OUTPUT_DIR;
 constexpr int kWidth = 640;
@@ -79,28 +82,6 @@ json ScenarioFor(int level) {
   return {{"level", level}, {"train", 0}, {"steps", steps}};
 }
 
-struct Played {
-  int exit_code = -1;
-  json report;
-  std::string log;
-};
-
-// Its report and its stderr go to `stem`_report.json and `stem`_log.txt.
-Played PlayScenario(const std::string& scenario, const std::string& stem,
-                    const std::string& options) {
-  const std::string command = std::string(STEELWAY_BINARY) + " --scenario " + scenario +
-                              " --report " + stem + "_report.json " + options + " 2>" + stem +
-                              "_log.txt";
-  const int status = std::system(command.c_str());
-  Played played;
-  played.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  std::ifstream report(stem + "_report.json");
-  played.report = json::parse(report, nullptr, false);
-  std::ifstream log(stem + "_log.txt");
-  played.log.assign(std::istreambuf_iterator<char>(log), {});
-  return played;
-}
-
 // The level's scenario in a window, and headless for comparison.
 struct LevelRuns {
   Played window;
@@ -126,30 +107,6 @@ struct PixelStats {
   float off_row_share = 0.0f;  // pixels unlike their row's median: a sky is even along a row
   float luminance_sd = 0.0f;
 };
-
-struct Picture {
-  int width = 0;
-  int height = 0;
-  std::vector<std::array<float, 3>> rgb;  // rows from the top
-
-  const std::array<float, 3>& At(int x, int y) const {
-    return rgb[static_cast<size_t>(y * width + x)];
-  }
-};
-
-std::optional<Picture> Load(const std::filesystem::path& path) {
-  int width = 0, height = 0, channels = 0;
-  unsigned char* data = stbi_load(path.c_str(), &width, &height, &channels, 3);
-  if (!data) return std::nullopt;
-  Picture picture{width, height, {}};
-  picture.rgb.resize(static_cast<size_t>(width * height));
-  for (size_t i = 0; i < picture.rgb.size(); ++i) {
-    for (int c = 0; c < 3; ++c)
-      picture.rgb[i][c] = data[i * 3 + c] / 255.0f;
-  }
-  stbi_image_free(data);
-  return picture;
-}
 
 struct Region {
   int x0, y0, x1, y1;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "game/audio/static_variables.h"
 #include "game/core/global_variables.h"
 #include "platform/audio/audio_system.h"
@@ -32,14 +34,27 @@ struct SoundTextureChangerTest : ::testing::Test, sw::test::EngineFixture {
   sw::Image* picture = nullptr;
 };
 
-TEST_F(SoundTextureChangerTest, ItsStartSetsTheVolumeFromItsOwnSwitchNotTheSavedOne) {
-  for (bool off : {false, true}) {
-    SCOPED_TRACE(off);
-    engine.Store().SetInt(GlobalVariables::sSoundsString, off ? 0 : 1);  // the opposite
-    StaticVariables::soundOff = off;
-    Make();
-    EXPECT_EQ(engine.Audio().MasterVolume(), off ? 0.0f : 1.0f);
-    EXPECT_EQ(picture->Sprite(), off ? "on" : "off");
+// Its own flag once overrode the saved switch at every start; now the saved switch decides.
+TEST_F(SoundTextureChangerTest, ItsStartFollowsTheSavedSwitchWhateverItsFlagSaid) {
+  struct Case {
+    std::optional<int32_t> saved;
+    bool off;
+  };
+  for (const Case& c : {Case{std::nullopt, false}, Case{0, false}, Case{1, true}, Case{2, false}}) {
+    SCOPED_TRACE(c.saved.value_or(-1));
+    sw::test::EngineFixture fresh;
+    if (c.saved) fresh.engine.Store().SetInt(GlobalVariables::sSoundsString, *c.saved);
+    StaticVariables::soundOff = !c.off;
+    sw::SceneObject& object = fresh.Make("SoundToggle");
+    sw::Image& shown = object.AddComponent<sw::Image>();
+    auto& changer = object.AddComponent<SoundTextureChanger>();
+    changer._soundON = "on";
+    changer._soundOFF = "off";
+    changer._target = &shown;
+    fresh.backend.RunFrames(1);
+    EXPECT_EQ(StaticVariables::soundOff, c.off);
+    EXPECT_EQ(fresh.engine.Audio().MasterVolume(), c.off ? 0.0f : 1.0f);
+    EXPECT_EQ(shown.Sprite(), c.off ? "on" : "off");
   }
 }
 
@@ -54,7 +69,7 @@ TEST_F(SoundTextureChangerTest, TiltTogglesItsFlagAndPicture) {
 }
 
 TEST_F(SoundTextureChangerTest, WithoutATargetItStillSetsTheVolume) {
-  StaticVariables::soundOff = true;
+  engine.Store().SetInt(GlobalVariables::sSoundsString, 1);
   Make(false);
   EXPECT_EQ(engine.Audio().MasterVolume(), 0.0f);
   EXPECT_EQ(picture->Sprite(), "");
