@@ -5,6 +5,7 @@
 #include "content/hud/gameplay_bindings.h"
 #include "content/hud/gameplay_popups.h"
 #include "content/hud/hud_style.h"
+#include "content/hud/stop_distance.h"
 #include "content/hud/tutorial_hint.h"
 #include "content/hud/ui_elements.h"
 #include "game/effects/gui_progress_bar.h"
@@ -210,6 +211,7 @@ SceneObject& BuildGameplayHud(Scene& scene) {
   Image& tutorial_overlay = BuildTutorialOverlay(scene, hud);
   BuildTopLeftButtons(scene, hud);
   BuildReadOuts(scene, hud);
+  AddStopDistanceReadout(scene, hud);
   BuildScore(scene, hud);
   BuildThumbControls(scene, hud);
   // Mid-screen, where a warning rests before it floats up; its anchored position stays 0.

@@ -21,6 +21,7 @@
 #include "content/scenes/traffic_builder.h"
 #include "content/trains/train_builder.h"
 #include "game/camera/train_static_camera.h"
+#include "game/effects/station_point_animation.h"
 #include "game/gameplay/character_anim_selector.h"
 #include "game/gameplay/level_data.h"
 #include "game/train/instruction_trigger_script.h"
@@ -60,6 +61,8 @@ constexpr char kStationStop[] = "StationStop";
 constexpr char kPlatformSide[] = "PlatformSide";
 constexpr char kPlatform[] = "Platform";
 constexpr char kShelter[] = "Shelter";
+constexpr char kStopMarker[] = "StopMarker";
+constexpr char kStopLine[] = "StopLine";
 constexpr char kStationRoadBlocker[] = "StationRoadBlocker";
 constexpr char kObstaclePrefix[] = "Obstacle_";
 constexpr char kCameraZonePrefix[] = "CameraZone_";
@@ -82,6 +85,9 @@ constexpr std::array<Vec4, 3> kObstacleColors{
     Vec4(0.6f, 0.45f, 0.25f, 1.0f), Vec4(0.45f, 0.42f, 0.4f, 1.0f), Vec4(0.7f, 0.1f, 0.1f, 1.0f)};
 const Vec4 kBlockerColor(0.75f, 0.15f, 0.1f, 1.0f);
 constexpr float kSignOffset_m = 3.2f;
+const Vec4 kMarkerWhite(1.0f);
+const Vec4 kStopLinePulse(1.0f, 0.8f, 0.15f, 1.0f);
+constexpr float kStopLinePulse_s = 0.8f;
 constexpr float kPlatformPiece_m = 10.0f;  // short pieces follow a curve
 constexpr float kBlockerDepth_m = 0.6f;
 constexpr float kBlockerHeight_m = 2.0f;
@@ -285,6 +291,8 @@ class LevelBuilder {
                side * (kPlatformEdge_m + 0.6f * kPlatformWidth_m), kPlatformHeight_m);
     shelter.AddComponent<MeshRenderer>(kShelterMesh, Paint(style_.shelter_color));
 
+    AddStopMarker(group, middle, -side);
+
     SceneObject* blocker = nullptr;
     if (station.road_blocker) {
       blocker = &MakeAt(group, kStationRoadBlocker, geometry_.PoseAt(station.BlockerAt_m()), 0.0f,
@@ -299,6 +307,19 @@ class LevelBuilder {
     StationPassengers& passengers = built_.passengers.emplace_back();
     AddPassengers(group, station, Side::kLeft, passengers.left);
     AddPassengers(group, station, Side::kRight, passengers.right);
+  }
+
+  // Where to stop: a board beside the track, away from the platform, and a line across the
+  // sleepers that pulses, both at the middle of the stop zone.
+  void AddStopMarker(SceneObject& group, float middle_m, float side) {
+    const RoutePose pose = geometry_.PoseAt(middle_m);
+    SceneObject& marker = MakeAt(group, kStopMarker, pose, side * kSignOffset_m);
+    marker.AddComponent<MeshRenderer>(kStopBoardMesh, Paint(kMarkerWhite));
+    SceneObject& line = MakeAt(marker, kStopLine, pose, 0.0f, kRailTop_m + 0.02f);
+    line.AddComponent<MeshRenderer>(kStopLineMesh, Paint(kMarkerWhite));
+    auto& pulse = line.AddComponent<game::StationPointAnimation>();
+    pulse._ToColor = kStopLinePulse;
+    pulse._Time = kStopLinePulse_s;
   }
 
   // Spread along the platform, facing the track; on the other side they wait on the ground.

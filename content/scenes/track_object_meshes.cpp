@@ -54,6 +54,15 @@ MeshData JunctionSign(float toward) {
   return out;
 }
 
+MeshData StopBoard() {
+  MeshData out;
+  out.Append(CylinderMesh(0.07f, 2.4f, 8), Placement({0, 1.2f, 0.05f}), kMast);
+  out.Append(BoxMesh({1.2f, 1.2f, 0.06f}), Placement({0, 2.6f, 0}), kHousing);
+  out.Append(BoxMesh({1.0f, 1.0f, 0.02f}), Placement({0, 2.6f, -0.04f}), kWhite);
+  out.Append(BoxMesh({0.8f, 0.26f, 0.02f}), Placement({0, 2.6f, -0.06f}), kHousing);
+  return out;
+}
+
 }  // namespace
 
 void RegisterTrackObjectMeshes(MeshLibrary& library) {
@@ -66,6 +75,8 @@ void RegisterTrackObjectMeshes(MeshLibrary& library) {
   add(kJunctionLampBoardMesh, LampBoard);
   add(kJunctionSignLeftMesh, [] { return JunctionSign(-1.0f); });
   add(kJunctionSignRightMesh, [] { return JunctionSign(1.0f); });
+  add(kStopBoardMesh, StopBoard);
+  add(kStopLineMesh, [] { return BoxMesh({3.0f, 0.04f, 0.5f}); });
 }
 
 }  // namespace sw

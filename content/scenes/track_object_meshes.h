@@ -9,6 +9,10 @@
 //  - "junction_lamp_board": the dark board the junction's three lamps sit on, on a post, its face
 //    at x < 0 towards the lamps; "junction_sign_left" and "junction_sign_right": a blue board on a
 //    post facing -z with a white arrow to that side.
+//  - "stop_board": the stop marker's board beside the track, on a post, facing -z: a white
+//    square with a black border and a thick black bar across it, the sign of where to stop;
+//    "stop_line": a white bar 3 m across the track, flat on the sleepers, for the material to
+//    tint.
 
 namespace sw {
 
@@ -20,6 +24,8 @@ inline constexpr char kSignalLampMesh[] = "signal_lamp";
 inline constexpr char kJunctionLampBoardMesh[] = "junction_lamp_board";
 inline constexpr char kJunctionSignLeftMesh[] = "junction_sign_left";
 inline constexpr char kJunctionSignRightMesh[] = "junction_sign_right";
+inline constexpr char kStopBoardMesh[] = "stop_board";
+inline constexpr char kStopLineMesh[] = "stop_line";
 
 // Where the signal's arm pivots above the post's origin, and how far out from the mast.
 inline constexpr float kSignalHeadHeight_m = 4.6f;

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/hud/stop_distance.h"
 #include "content/level/route_geometry.h"
 #include "game/core/global_variables.h"
 #include "game/gameplay/game_play_manager.h"
@@ -25,6 +26,7 @@
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "tests/content/scenes/scenes_fixture.h"
 
 namespace sw::test {
@@ -321,6 +323,7 @@ struct StopCase {
   const char* name;
   float brake_before_middle_m;
   bool served;
+  const char* said_last;  // the stop read-out, when the train is at rest
 };
 
 class FirstStopTest : public ThemeSceneFixture, public ::testing::WithParamInterface<StopCase> {};
@@ -332,12 +335,18 @@ TEST_P(FirstStopTest, OnlyATrainBrakedIntoTheZoneIsServed) {
   const float middle_m = 0.5f * (first.at_m + first.ZoneEnd_m());
   GlobalVariables::i_CurrentTrainSelected = 0;
   LoadLevel(2);
-  EngineOnRoute engine(level);
+  EngineOnRoute on_route(level);
   bool served = false;
   float braked_at_speed = 0.0f;
+  // What the stop read-out said, each change once.
+  std::vector<std::string> said;
   DriveFlatOut(*this, 150.0f, [&](game::GamePlayManager& manager, game::TrainMovementScript& t) {
+    const SceneObject* readout = engine.Find(kStopDistanceText);
+    const std::string text = readout ? readout->GetComponent<Text>()->String() : "none";
+    const bool driving = GlobalVariables::mGameState == eGAME_STATE::GamePlay;
+    if (!served && driving && (said.empty() || said.back() != text)) said.push_back(text);
     if (GlobalVariables::mGameState == eGAME_STATE::Station) served = true;
-    if (served || engine.Distance_m(t) < middle_m - c.brake_before_middle_m) return;
+    if (served || on_route.Distance_m(t) < middle_m - c.brake_before_middle_m) return;
     if (!manager.mb_IsBreak) braked_at_speed = t.m_fTrainSpeed;
     manager.mb_IsBreak = true;
   });
@@ -350,11 +359,19 @@ TEST_P(FirstStopTest, OnlyATrainBrakedIntoTheZoneIsServed) {
   if (!c.served) {
     EXPECT_FALSE(game::GamePlayManager::Instance->mb_isCrashed) << "it stops short of the buffer";
   }
+  // The read-out counts the way down to the marker, from its first showing, 400 m out.
+  ASSERT_GE(said.size(), 3u);
+  EXPECT_EQ(said[1], "STOP 400 m");
+  EXPECT_EQ(said.back(), c.said_last);
+  for (size_t i = 2; i + 1 < said.size(); ++i) {
+    SCOPED_TRACE(said[i]);
+    EXPECT_EQ(said[i].rfind("STOP ", 0), 0u);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Level2, FirstStopTest,
-                         ::testing::Values(StopCase{"BrakedInTime", 26.0f, true},
-                                           StopCase{"BrakedTooLate", -15.0f, false}),
+                         ::testing::Values(StopCase{"BrakedInTime", 26.0f, true, "STOP HERE"},
+                                           StopCase{"BrakedTooLate", -15.0f, false, "STOP MISSED"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelDriveTest,

@@ -19,6 +19,7 @@
 #include "game/camera/camera_smooth_follow_with_rotation.h"
 #include "game/camera/smooth_follow_cs.h"
 #include "game/camera/train_static_camera.h"
+#include "game/effects/station_point_animation.h"
 #include "game/gameplay/character_anim_selector.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/level_data.h"
@@ -292,6 +293,16 @@ TEST_P(ShippedLevelScene, VolumesStandAcrossTheTrackAtTheirDistances) {
     EXPECT_TRUE(blocker->CompareTag("Obstacle")) << "an overrun into the buffer stop is a crash";
     const RoutePose at = RouteGeometry(level_->route).PoseAt(station.BlockerAt_m());
     EXPECT_TRUE(Contains(solid->WorldBox(), at.position + kUp * 1.0f));
+    // Where to stop: a board and a pulsing line across the track, at the zone's middle.
+    const SceneObject* marker = Child(*group, "StopMarker");
+    ASSERT_NE(marker, nullptr);
+    const SceneObject* line = Child(*marker, "StopLine");
+    ASSERT_NE(line, nullptr);
+    EXPECT_NE(line->GetComponent<game::StationPointAnimation>(), nullptr);
+    const RoutePose middle =
+        RouteGeometry(level_->route).PoseAt(0.5f * (station.at_m + station.ZoneEnd_m()));
+    EXPECT_LT(glm::distance(line->Position() * Vec3(1, 0, 1), middle.position * Vec3(1, 0, 1)),
+              0.01f);
   }
   for (size_t i = 0; i < level_->camera_zones.size(); ++i) {
     const CameraZoneEvent& zone = level_->camera_zones[i];
