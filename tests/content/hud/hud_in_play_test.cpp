@@ -1,13 +1,15 @@
-// The HUD's cues and timer bar in shipped levels, driven at full throttle through the real theme
-// scenes: the horn pulses through its frames at a level crossing, the arrow to swipe at a
+// The HUD's cues and timer bar in shipped levels, driven flat out between stops through the real
+// theme scenes: the horn pulses through its frames at a level crossing, the arrow to swipe at a
 // junction, and the timer bar shortens with the segment's time.
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <set>
 #include <string>
 
+#include "content/hud/stop_distance.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/game_timer_handler.h"
 #include "game/train/train_movement_script.h"
@@ -15,6 +17,7 @@
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
+#include "platform/ui/text.h"
 #include "tests/content/scenes/scenes_fixture.h"
 
 namespace sw::test {
@@ -24,20 +27,33 @@ using game::GamePlayManager;
 
 class HudInPlay : public ThemeSceneFixture {
  protected:
-  // Full throttle, waking the train at each stop, until `done` holds or the level ends.
+  // Full throttle, braking where the stop read-out says the marker is near and waking the train
+  // at each stop, until `done` holds or the level ends.
   bool DriveUntil(const std::function<bool(const GamePlayManager&)>& done, float limit_s) {
     for (float t = 0.0f; t < limit_s; t += backend.FrameLength()) {
       backend.RunFrames(1);
       GamePlayManager* manager = GamePlayManager::Instance.Get();
       if (!manager || !manager->_gAccelSlider) continue;
       if (done(*manager)) return true;
-      manager->_gAccelSlider->SetValue(1.0f);
-      if (game::TrainMovementScript::InfreezeState) manager->OnAccelSliderClick();
+      const bool brake = StopIsNear();
+      manager->mb_IsBreak = brake;
+      manager->_gAccelSlider->SetValue(brake ? 0.0f : 1.0f);
+      if (!brake && game::TrainMovementScript::InfreezeState) manager->OnAccelSliderClick();
       const auto state = game::GlobalVariables::mGameState;
       if (state == game::eGAME_STATE::LevelComplete || state == game::eGAME_STATE::LevelFailed)
         return false;
     }
     return false;
+  }
+
+  // The cheapest train stops in about 26 m from its top speed.
+  bool StopIsNear() {
+    const SceneObject* readout = engine.Find(kStopDistanceText);
+    if (!readout) return false;
+    const std::string text = readout->GetComponent<Text>()->String();
+    if (text == "STOP HERE") return true;
+    int metres = 0;
+    return std::sscanf(text.c_str(), "STOP %d m", &metres) == 1 && metres <= 28;
   }
 
   // The sprites and the spread of scale the object shows over `seconds`.
