@@ -242,7 +242,7 @@ class TrainBuilder {
     AddPoint(scene_, "DriverView", engine, cab.eye_m + Vec3(0.0f, 0.0f, 1.0f));
     // Ahead of the engine, so that the orbit, ten metres behind and three and a half above,
     // looks over the engine's front at the line, not down on its roof or tender.
-    AddPoint(scene_, "FreeHandDriverView", engine, {0.0f, 3.0f, 0.5f * l + 7.0f});
+    AddPoint(scene_, "FreeHandDriverView", engine, {0.0f, 2.5f, 0.5f * l + 3.0f});
 
     // Ahead and to the right, high enough to see the whole train.
     const float train = TrainLength();
