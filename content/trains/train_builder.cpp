@@ -197,6 +197,7 @@ class TrainBuilder {
 
   void DressEngine(SceneObject& engine, std::vector<Light*>& lights) {
     AddMesh(scene_, "Body", engine, bodies_.engine.c_str(), Vec3(0.0f), Vec3(1.0f), kWhite);
+    AddMesh(scene_, "CabFrame", engine, bodies_.cab.c_str(), Vec3(0.0f), Vec3(1.0f), kWhite);
     AddHeadLamps(engine, lights);
   }
 
@@ -237,15 +238,11 @@ class TrainBuilder {
   // Camera anchors, all on the engine so that they go where it goes.
   void AddAnchors(SceneObject& engine) {
     const float l = model_.engine_length_m;
-    const bool steam = model_.kind == TrainKind::kSteam || model_.kind == TrainKind::kCoal;
-    // The driver view keeps a metre behind its anchor. A steam driver looks out past the
-    // boiler from the front right of the cab, where the roof stays out of the view; the others
-    // sit at the front window.
-    AddPoint(scene_, "DriverView", engine,
-             steam ? Vec3(1.0f, 3.3f, SteamCab(model_.kind, l).front_m + 0.7f)
-                   : Vec3(0.0f, 3.1f, 0.5f * l - 1.2f));
-    // Over the engine's front, so the orbit looks past the train at the line ahead.
-    AddPoint(scene_, "FreeHandDriverView", engine, {0.0f, 3.0f, 0.5f * l});
+    const DriverCab cab = DriverCabOf(model_.kind, l);
+    AddPoint(scene_, "DriverView", engine, cab.eye_m + Vec3(0.0f, 0.0f, 1.0f));
+    // Ahead of the engine, so that the orbit, ten metres behind and three and a half above,
+    // looks over the engine's front at the line, not down on its roof or tender.
+    AddPoint(scene_, "FreeHandDriverView", engine, {0.0f, 2.5f, 0.5f * l + 3.0f});
 
     // Ahead and to the right, high enough to see the whole train.
     const float train = TrainLength();

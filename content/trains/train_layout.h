@@ -58,4 +58,35 @@ inline Vec2 HeadLampSpot(TrainKind kind, float length_m) {
   return {1.6f, front};
 }
 
+// The driver's place in an engine `length_m` long, and the frame of the window in front of
+// him (all in the engine's frame). The driver view keeps a metre behind its anchor, so the
+// anchor stands a metre ahead of the eye. The eye sits inside the cab, where no face of the
+// body's outside lies between it and the window; a steam driver looks out over the boiler
+// from the right of the cab, the others from the right of their desks behind the windscreen.
+struct DriverCab {
+  Vec3 eye_m{0.0f};
+  float frame_ahead_m = 0.8f;  // the window frame stands this far ahead of the eye
+  float sill_m = 0.0f;         // height of the desk's top
+  float header_m = 0.0f;       // height of the frame's top bar's lower edge
+  float top_m = 0.0f;          // height of the cab's ceiling at the frame
+  float pillars_x_m[2] = {0.0f, 0.0f};
+  bool side_plate = false;  // a steam cab's front plate, left of the window, hides the boiler
+};
+
+inline DriverCab DriverCabOf(TrainKind kind, float length_m) {
+  const float nose = 0.5f * length_m - 0.1f;
+  switch (kind) {
+    case TrainKind::kSteam:
+    case TrainKind::kCoal: {
+      const SpanZ cab = SteamCab(kind, length_m);
+      return {{0.8f, 3.45f, cab.front_m - 0.9f}, 0.8f, 3.1f, 3.78f, 3.82f, {0.2f, 1.32f}, true};
+    }
+    case TrainKind::kElectric:
+      return {{0.6f, 3.3f, nose - 1.3f}, 0.8f, 2.95f, 3.65f, 3.88f, {0.0f, 1.3f}, false};
+    case TrainKind::kSolar:
+      return {{0.6f, 3.2f, nose - 2.0f}, 0.6f, 2.95f, 3.45f, 3.57f, {-0.1f, 1.25f}, false};
+  }
+  return {};
+}
+
 }  // namespace sw

@@ -504,14 +504,16 @@ void RegisterTrainMeshes() {
 
 TrainBodyMeshes RegisterTrainBodyMeshes(const TrainModel& model) {
   static std::map<std::string, Look> registered;
-  TrainBodyMeshes names{"train:" + model.name + ":engine", "train:" + model.name + ":car"};
+  TrainBodyMeshes names{"train:" + model.name + ":engine", "train:" + model.name + ":car",
+                        "train:" + model.name + ":cab"};
   MeshLibrary& library = MeshLibrary::Shared();
   const Look look = LookOf(model);
   const auto it = registered.find(model.name);
   if (it == registered.end() || !(it->second == look) || library.Find(names.engine) == kNoMesh ||
-      library.Find(names.car) == kNoMesh) {
+      library.Find(names.car) == kNoMesh || library.Find(names.cab) == kNoMesh) {
     library.Register(names.engine, EngineBodyMesh(model));
     library.Register(names.car, CarBodyMesh(model));
+    library.Register(names.cab, CabFrameMesh(model));
     registered[model.name] = look;
   }
   return names;
@@ -524,6 +526,28 @@ MeshData EngineBodyMesh(const TrainModel& model) {
 
 MeshData CarBodyMesh(const TrainModel& model) {
   return Coach(model);
+}
+
+MeshData CabFrameMesh(const TrainModel& model) {
+  const DriverCab cab = DriverCabOf(model.kind, model.engine_length_m);
+  const float z = cab.eye_m.z + cab.frame_ahead_m;
+  const float half = kHalf - 0.08f;
+  constexpr float kDeep = 0.08f, kPillar = 0.12f;
+  constexpr Vec4 kDesk{0.2f, 0.2f, 0.22f, 1.0f};
+  constexpr Vec4 kFrame{0.12f, 0.12f, 0.13f, 1.0f};
+  const float sill = cab.sill_m, header = cab.header_m;
+  MeshData m;
+  // The desk runs back towards the driver, its top just below the window.
+  Box(m, {0.0f, sill - 0.4f, z - 0.2f}, {2.0f * half, 0.8f, 0.4f}, kDesk);
+  Box(m, {0.0f, 0.5f * (header + cab.top_m), z}, {2.0f * half, cab.top_m - header, kDeep}, kFrame);
+  for (const float x : cab.pillars_x_m)
+    Box(m, {x, 0.5f * (sill + header), z}, {kPillar, header - sill, kDeep}, kFrame);
+  if (cab.side_plate) {
+    const float from = -half, to = cab.pillars_x_m[0] - 0.5f * kPillar;
+    Box(m, {0.5f * (from + to), 0.5f * (sill + header), z}, {to - from, header - sill, kDeep},
+        Shade(model.colors.body, 0.6f));
+  }
+  return m;
 }
 
 }  // namespace sw

@@ -7,7 +7,8 @@
 //  - Each model's engine and car bodies (RegisterTrainBodyMeshes): full size in the car's frame
 //    (train_layout.h), coloured in the model's colours for a white material; everything that
 //    does not move (shell, roof, windows, doorways, underframe, buffers, the engine's boiler or
-//    pantograph or panels). A model with the same look reuses the meshes it registered before.
+//    pantograph or panels), and the cab frame round the driver's window. A model with the same
+//    look reuses the meshes it registered before.
 
 #include <string>
 
@@ -26,6 +27,7 @@ inline constexpr char kCrashSparkMesh[] = "crash_spark";
 struct TrainBodyMeshes {
   std::string engine;
   std::string car;
+  std::string cab;  // the driver's cab frame, seen only from inside the engine
 };
 
 // Registers the shared parts the library does not hold yet.
@@ -35,5 +37,8 @@ TrainBodyMeshes RegisterTrainBodyMeshes(const TrainModel& model);
 
 MeshData EngineBodyMesh(const TrainModel& model);
 MeshData CarBodyMesh(const TrainModel& model);
+// The desk, the window's top bar and pillars (and a steam cab's front plate) round the
+// driver's window, in the engine's frame (DriverCabOf); dark, facing the driver.
+MeshData CabFrameMesh(const TrainModel& model);
 
 }  // namespace sw

@@ -38,6 +38,9 @@ constexpr float kDragGlide = 0.9f;
 constexpr float kDragDeadZone_px = 0.001f;
 constexpr float kDriverPixelsPerDegree = 10.0f;
 constexpr float kCrashTurnPerStep_deg = 0.25f;
+// The crash's jolt: this long (until the failure pop-up), this far at first, dying away.
+constexpr float kCrashShake_s = 0.5f;
+constexpr float kCrashShake_m = 0.35f;
 
 float Yaw(sw::Quat rotation) {
   return sw::ToEulerDegrees(rotation).y;
@@ -154,6 +157,8 @@ void CameraSmoothFollowWithRotation::SetTargetForCameraToFollow() {
       rotationOffSet.y = 0.0f;
       rotationDamping = 1.0f;
       heightDamping = 2.0f;
+      shake_left_s_ = kCrashShake_s;
+      shake_steps_ = 0;
       break;
     case e_CAMERA_MODE::TrainFullView:
       target = _tTrainFullView;
@@ -227,7 +232,11 @@ void CameraSmoothFollowWithRotation::OnStep() {
       break;
     case e_CAMERA_MODE::CrashView:
       rotationOffSet.y += kCrashTurnPerStep_deg;
+      // The follow step glides from where the camera would be without the shake.
+      camera.SetPosition(camera.Position() - shake_offset_);
+      shake_offset_ = sw::Vec3(0.0f);
       FollowStep();
+      ShakeStep();
       break;
     case e_CAMERA_MODE::BridgeView_1:
     case e_CAMERA_MODE::BridgeView_2:
@@ -239,6 +248,16 @@ void CameraSmoothFollowWithRotation::OnStep() {
     default:
       break;
   }
+}
+
+void CameraSmoothFollowWithRotation::ShakeStep() {
+  if (shake_left_s_ <= 0.0f) return;
+  shake_left_s_ -= kStep_s;
+  const float k = static_cast<float>(++shake_steps_);
+  // Three out-of-step waves: a jolt with no pattern, the same on every run.
+  const sw::Vec3 wobble(std::sin(k * 2.3f), std::sin(k * 3.7f + 1.0f), std::sin(k * 1.9f + 2.0f));
+  shake_offset_ = wobble * (kCrashShake_m * std::max(shake_left_s_, 0.0f) / kCrashShake_s);
+  Object().SetPosition(Object().Position() + shake_offset_);
 }
 
 void CameraSmoothFollowWithRotation::TourStep() {

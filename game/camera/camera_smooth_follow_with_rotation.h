@@ -64,7 +64,13 @@ class CameraSmoothFollowWithRotation : public sw::Behaviour<CameraSmoothFollowWi
   void DriverDragStep();
   void FollowStep();
   void ApplyDriverPreset();
+  // Shakes the crash view for its first half second, about where the follow step put it.
+  void ShakeStep();
   sw::SceneObject* FindAnchor(const char* name) const;
+
+  float shake_left_s_ = 0.0f;
+  int shake_steps_ = 0;
+  sw::Vec3 shake_offset_{0.0f};
 };
 
 }  // namespace game

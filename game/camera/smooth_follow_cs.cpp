@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/math.h"
 #include "platform/core/scene_object.h"
+#include "platform/physics/body.h"
 
 namespace game {
 namespace {
@@ -37,16 +38,17 @@ void SmoothFollowCs::OnStart() {
 }
 
 void SmoothFollowCs::Takeplayer() {
-  // The driver anchor sits on the engine car, which hangs off the train's root.
+  // The driver anchor rides on the engine car. The train's root stays where the train was
+  // spawned while the consist moves the cars, so the car is what the long views must follow.
   const CameraSmoothFollowWithRotation* camera = CameraSmoothFollowWithRotation::Instance.Get();
-  const sw::SceneObject* driver_view = camera ? camera->_tDriverView.Get() : nullptr;
-  const sw::SceneObject* car = driver_view ? driver_view->Parent() : nullptr;
-  sw::SceneObject* root = car ? car->Parent() : nullptr;
-  if (!root) {
-    sw::LogWarning("SmoothFollowCs: no train above the driver anchor; the long views stay put");
+  sw::SceneObject* car = camera ? camera->_tDriverView.Get() : nullptr;
+  while (car && !car->GetComponent<sw::Body>())
+    car = car->Parent();
+  if (!car) {
+    sw::LogWarning("SmoothFollowCs: no train car under the driver anchor; the long views stay put");
     return;
   }
-  player = root;
+  player = car;
 }
 
 void SmoothFollowCs::OnLateUpdate() {

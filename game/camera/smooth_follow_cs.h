@@ -2,8 +2,9 @@
 // Long-view follow camera, on the gameplay camera's object. While Islongview is 1..6 (set by the
 // gameplay controller, which disables the gameplay camera meanwhile) it swings the camera behind
 // and above the player's train after each frame, then moves its distance, height and yaw offset
-// towards the preset of that number; at 0 it does nothing. The player is the train's root, taken
-// 2 s after start from the gameplay camera's driver anchor. The yaw offset `angle` is process
+// towards the preset of that number; at 0 it does nothing. The player is the engine car (the
+// first object with a body at or above the gameplay camera's driver anchor), taken 2 s after
+// start. The yaw offset `angle` is process
 // wide: each level's long views start where the last one left it. Angles are in degrees.
 
 #include <cstdint>

@@ -33,7 +33,124 @@ struct GroundPoint {
   float tangent_impulse[2] = {0.0f, 0.0f};
 };
 
+// The motion of one side of a contact, worked on in place of the body's own until it is
+// written back; a side with no body does not give way.
+struct Side {
+  bool free = false;
+  float inverse_mass = 0.0f;
+  glm::mat3 inverse_inertia{0.0f};
+  Vec3 com{0.0f};
+  Vec3 v{0.0f};
+  Vec3 w{0.0f};
+
+  Vec3 VelocityAt(Vec3 point) const { return v + glm::cross(w, point - com); }
+  // The speed an impulse of 1 along `direction` at `point` gives this side there.
+  float Yield(Vec3 point, Vec3 direction) const {
+    if (!free) return 0.0f;
+    const Vec3 arm = point - com;
+    return inverse_mass +
+           glm::dot(direction, glm::cross(inverse_inertia * glm::cross(arm, direction), arm));
+  }
+  void Push(Vec3 point, Vec3 impulse) {
+    if (!free) return;
+    v += impulse * inverse_mass;
+    w += inverse_inertia * glm::cross(point - com, impulse);
+  }
+};
+
 }  // namespace
+
+void FreeMotion::Collide(Body* a, Body* b, const BoxManifold& manifold,
+                         const PhysicsSettings& settings) {
+  Body* bodies[2] = {a, b};
+  Side sides[2];
+  for (int i = 0; i < 2; ++i) {
+    const Body* body = bodies[i];
+    if (!body) continue;
+    const SceneObject& object = body->Object();
+    const glm::mat3 basis = glm::mat3_cast(object.Rotation());
+    glm::mat3 inverse_local(0.0f);
+    for (int axis = 0; axis < 3; ++axis)
+      inverse_local[axis][axis] = 1.0f / body->run_.inertia_local[axis];
+    Side& side = sides[i];
+    side.free = true;
+    side.inverse_inertia = basis * inverse_local * glm::transpose(basis);
+    side.inverse_mass = 1.0f / body->Mass();
+    side.com = object.Position() + object.Rotation() * body->run_.center_of_mass_local;
+    side.v = body->velocity_;
+    side.w = body->angular_velocity_;
+  }
+  const float total_inverse_mass = sides[0].inverse_mass + sides[1].inverse_mass;
+  if (manifold.points.empty() || total_inverse_mass <= 0.0f) return;
+  const Vec3 n = manifold.normal;
+
+  // Out of each other first, the lighter side moved the more.
+  const float depth = -manifold.separation_m - kContactSlop_m;
+  for (int i = 0; i < 2 && depth > 0.0f; ++i) {
+    if (!bodies[i]) continue;
+    SceneObject& object = bodies[i]->Object();
+    const float share = sides[i].inverse_mass / total_inverse_mass;
+    object.SetPosition(object.Position() + n * (i == 0 ? -depth : depth) * share);
+  }
+
+  struct Point {
+    Vec3 at{0.0f};
+    float normal_mass = 0.0f;
+    float bounce_mps = 0.0f;
+    float normal_impulse = 0.0f;
+    Vec3 friction_impulse{0.0f};
+  };
+  std::vector<Point> points;
+  for (const Vec3& at : manifold.points) {
+    const float yield = sides[0].Yield(at, n) + sides[1].Yield(at, n);
+    if (yield <= 0.0f) continue;
+    Point p;
+    p.at = at;
+    p.normal_mass = 1.0f / yield;
+    const float approach = glm::dot(sides[1].VelocityAt(at) - sides[0].VelocityAt(at), n);
+    p.bounce_mps = approach < -kBounceSpeed_mps ? -settings.ground_restitution * approach : 0.0f;
+    points.push_back(p);
+  }
+  for (int iteration = 0; iteration < kSolverIterations; ++iteration) {
+    for (Point& p : points) {
+      const Vec3 relative = sides[1].VelocityAt(p.at) - sides[0].VelocityAt(p.at);
+      const float total =
+          std::max(0.0f, p.normal_impulse + (p.bounce_mps - glm::dot(relative, n)) * p.normal_mass);
+      const Vec3 push = n * (total - p.normal_impulse);
+      sides[0].Push(p.at, -push);
+      sides[1].Push(p.at, push);
+      p.normal_impulse = total;
+
+      const Vec3 after = sides[1].VelocityAt(p.at) - sides[0].VelocityAt(p.at);
+      const Vec3 sliding = after - n * glm::dot(after, n);
+      const float slip = glm::length(sliding);
+      if (slip < 1e-6f) continue;
+      const Vec3 along = sliding / slip;
+      const float yield = sides[0].Yield(p.at, along) + sides[1].Yield(p.at, along);
+      if (yield <= 0.0f) continue;
+      // Friction within its cone, accumulated like the normal impulse.
+      Vec3 held = p.friction_impulse - along * (slip / yield);
+      const float limit = settings.ground_friction * p.normal_impulse;
+      if (const float size = glm::length(held); size > limit) held *= limit / size;
+      const Vec3 change = held - p.friction_impulse;
+      sides[0].Push(p.at, -change);
+      sides[1].Push(p.at, change);
+      p.friction_impulse = held;
+    }
+  }
+  for (int i = 0; i < 2; ++i) {
+    Body* body = bodies[i];
+    if (!body) continue;
+    Vec3 v = sides[i].v, w = sides[i].w;
+    // Resting against something leaves a body asleep; being hit or pushed out wakes it.
+    if (depth > 0.0f || glm::length(v - body->velocity_) > kRestSpeed_mps) body->Wake();
+    ApplyConstraints(body->Constraints(), v, w);
+    if (const float spin = glm::length(w); spin > body->MaxAngularVelocity())
+      w *= body->MaxAngularVelocity() / spin;
+    body->velocity_ = v;
+    body->angular_velocity_ = w;
+  }
+}
 
 void FreeMotion::Prepare(Body& body, const std::vector<OrientedBox>& boxes) {
   Body::RunState& run = body.run_;

@@ -200,6 +200,7 @@ void PhysicsWorld::Step(float step_s) {
     if (RailConsist* c = consist.Get()) c->Advance(step_s, *this);
   }
   StepBodies(step_s);
+  CollideFreeBodies();
   for (const Ref<Body>& ref : bodies_) {
     if (Body* body = ref.Get()) body->ClearForces();
   }
@@ -266,6 +267,48 @@ void PhysicsWorld::StepBodies(float step_s) {
       FreeMotion::Prepare(*body, boxes);
     }
     FreeMotion::Step(*body, boxes, settings_, step_s);
+  }
+}
+
+bool PhysicsWorld::IsFree(const Body* body) const {
+  return body && !body->IsKinematic() && !body->run_.consist && !body->run_.carrier &&
+         body->run_.free_ready;
+}
+
+void PhysicsWorld::CollideFreeBodies() {
+  // Each overlap once a pass: a free collider against the static ones near it and against
+  // every moving one that is not free, or free and later in the list. A pile-up pushes one
+  // body into the next, so a few passes settle it.
+  constexpr int kPasses = 3;
+  for (int pass = 0; pass < kPasses; ++pass)
+    CollideFreeBodiesOnce();
+}
+
+void PhysicsWorld::CollideFreeBodiesOnce() {
+  for (size_t i = 0; i < dynamic_.size(); ++i) {
+    const Proxy& proxy = proxies_[static_cast<size_t>(dynamic_[i])];
+    Body* body = proxy.body.Get();
+    const Collider* collider = proxy.collider.Get();
+    if (proxy.trigger || !IsFree(body) || !Live(collider)) continue;
+    const uint64_t group = GroupOf(*body);
+    auto collide = [&](const Proxy& other, Body* other_free) {
+      if (other.trigger || other.track || !Live(other.collider.Get())) return;
+      const OrientedBox box = collider->WorldBox();
+      const OrientedBox other_box = other.dynamic ? other.collider->WorldBox() : other.box;
+      BoxManifold manifold;
+      if (!BoxesTouch(box, other_box, 0.0f, &manifold) || manifold.separation_m >= 0.0f) return;
+      FreeMotion::Collide(body, other_free, manifold, settings_);
+    };
+    grid_.Query(collider->WorldBox().Bounds(),
+                [&](int s) { collide(proxies_[static_cast<size_t>(s)], nullptr); });
+    for (size_t j = 0; j < dynamic_.size(); ++j) {
+      const Proxy& other = proxies_[static_cast<size_t>(dynamic_[j])];
+      Body* other_body = other.body.Get();
+      if (j == i || !other_body || GroupOf(*other_body) == group) continue;
+      const bool other_free = IsFree(other_body);
+      if (other_free && j < i) continue;
+      collide(other, other_free ? other_body : nullptr);
+    }
   }
 }
 

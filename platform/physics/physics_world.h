@@ -4,7 +4,8 @@
 //   1. colliders enabled or changed since the last step are filed into the broadphase;
 //   2. kinematic bodies get the velocity of their movement since the last step;
 //   3. each rail consist drives, stops at buffers and track ends, and places its cars;
-//   4. free bodies move under gravity and land on the ground;
+//   4. free bodies move under gravity, land on the ground and are kept out of the solid
+//      colliders they hit (other free bodies give way by their mass, the rest do not);
 //   5. accumulated forces and torques are cleared;
 //   6. overlaps are found and compared with the last step's: trigger enter and exit (a
 //      collider with a body against a trigger) and contact enter (two solid colliders, at least
@@ -155,6 +156,9 @@ class PhysicsWorld {
   void EndPairsOf(int index);
   void DeriveKinematic(Body& body, double now_s, float step_s);
   void StepBodies(float step_s);
+  bool IsFree(const Body* body) const;
+  void CollideFreeBodies();
+  void CollideFreeBodiesOnce();
   void FindPairs();
   void UpdateDynamicBoxes();
   void SweepDynamic();

@@ -190,6 +190,8 @@ void RailConsist::ReleaseCarOf(Body& body) {
     car->run_.has_ground = true;
     car->run_.ground_height_m = car->Object().Position().y;
     car->Wake();
+    // It leaves at the speed it ran into whatever stopped the consist in this step.
+    car->velocity_ = car->run_.impact_velocity;
     for (const Wheel& wheel : state.wheels) {
       if (Body* w = wheel.body.Get()) {
         w->run_.consist.Reset();

@@ -351,6 +351,32 @@ TEST(CameraSmoothFollowWithRotation, CrashViewCirclesItsAnchor) {
   }
 }
 
+TEST(CameraSmoothFollowWithRotation, CrashViewJoltsUntilTheFailurePopUpThenGlidesSteadily) {
+  CameraScene scene;
+  scene.StartDriving(e_CAMERA_MODE::FreeHandView);
+  scene.Frames(600);  // settled behind the train
+  GlobalVariables::mCameraMode = e_CAMERA_MODE::CrashView;
+  scene.camera->SetTargetForCameraToFollow();
+  // The glide to the crash anchor only rises or sinks; a jolt goes up and down.
+  auto height_turns = [&](double seconds) {
+    int turns = 0;
+    float last_y = scene.camera_object->Position().y, last_move = 0.0f;
+    for (int i = 0; i < static_cast<int>(seconds * 60.0); ++i) {
+      scene.Frames(1);
+      const float move = scene.camera_object->Position().y - last_y;
+      last_y = scene.camera_object->Position().y;
+      if (std::abs(move) < 1e-5f) continue;
+      if (move * last_move < 0.0f) ++turns;
+      last_move = move;
+    }
+    return turns;
+  };
+  EXPECT_GE(height_turns(0.5), 5) << "the crash jolts the view";
+  scene.Frames(3);
+  EXPECT_EQ(height_turns(1.0), 0) << "steady once the pop-up is up";
+  EXPECT_EQ(scene.camera->target.Get(), &scene.Anchor("LevelFailedCameraView"));
+}
+
 TEST(CameraSmoothFollowWithRotation, FixedViewsCopyOrTurnTowardsTheirAnchor) {
   CameraScene scene;
   scene.StartDriving(e_CAMERA_MODE::TrainFullView);

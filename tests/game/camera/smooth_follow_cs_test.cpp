@@ -73,6 +73,7 @@ struct LongViewScene {
   CameraSmoothFollowWithRotation* gameplay_camera = nullptr;
   SmoothFollowCs* follow = nullptr;
   sw::SceneObject* train = nullptr;
+  sw::SceneObject* engine_car = nullptr;
   sw::SceneObject* driver_view = nullptr;
 
  private:
@@ -86,6 +87,7 @@ struct LongViewScene {
     train = &scene.CreateObject("Train");
     train->SetPositionAndRotation(kTrainStart, sw::EulerDegrees(Vec3(0.0f, kTrainYaw_deg, 0.0f)));
     sw::SceneObject& car = scene.CreateObject("Engine", train);
+    engine_car = &car;
     car.AddComponent<sw::Body>().SetKinematic(true);
     car.AddComponent<sw::Collider>(Vec3(3.0f, 3.0f, 10.0f));
     car.AddComponent<TrainCollisionHandler>().IsEngine = true;
@@ -156,7 +158,7 @@ TEST(SmoothFollowCs, PresetSixAfterPresetTwoGlidesToOneAndAHalfTimesItsFarDistan
   EXPECT_NEAR(SmoothFollowCs::angle, 10.0f, 1e-3f);
 }
 
-TEST(SmoothFollowCs, TakesTheTrainAfterTwoSecondsThenSwingsBehindItTurnedByTheAngle) {
+TEST(SmoothFollowCs, TakesTheEngineCarAfterTwoSecondsThenSwingsBehindItTurnedByTheAngle) {
   LongViewScene s;
   EXPECT_EQ(SmoothFollowCs::mee.Get(), s.follow);
   EXPECT_FLOAT_EQ(s.follow->Normaldistance, kSceneDistance);
@@ -167,7 +169,7 @@ TEST(SmoothFollowCs, TakesTheTrainAfterTwoSecondsThenSwingsBehindItTurnedByTheAn
   EXPECT_EQ(s.camera_object->Position(), camera_start);
   EXPECT_GT(s.follow->distance, kSceneDistance);  // the presets run without a player
   s.RunFor(0.2);
-  ASSERT_EQ(s.follow->player.Get(), s.train);
+  ASSERT_EQ(s.follow->player.Get(), s.engine_car);
   EXPECT_NE(s.camera_object->Position(), camera_start);
 
   // The camera is placed with the distance of the frame before.
@@ -193,7 +195,7 @@ TEST(SmoothFollowCs, WithoutATrainAboveTheDriverAnchorTheCameraStaysPut) {
   const Vec3 camera_start = s.camera_object->Position();
   s.RunFor(3.0);
   EXPECT_FALSE(s.follow->player);
-  EXPECT_TRUE(log.Contains("SmoothFollowCs: no train above the driver anchor"));
+  EXPECT_TRUE(log.Contains("SmoothFollowCs: no train car under the driver anchor"));
   EXPECT_EQ(s.camera_object->Position(), camera_start);
   EXPECT_FLOAT_EQ(s.follow->height, 150.0f);
 }

@@ -258,7 +258,8 @@ TEST(Crash, AnObstacleHitWhileDrivingFailsTheLevelOnce) {
   s.train.consist->SetSpeed(kCruise_mps);
   ASSERT_TRUE(s.StepUntil([] { return GlobalVariables::mGameState == eGAME_STATE::LevelFailed; }));
   ASSERT_EQ(seen.contacts.size(), 1u);
-  const std::vector<Vec3>& points = seen.contacts[0].points;
+  // A copy: the released wagon runs into the engine later and adds its own contact.
+  const std::vector<Vec3> points = seen.contacts[0].points;
   SceneObject& engine_car = s.train.cars[0]->Object();
 
   EXPECT_TRUE(s.manager->mb_isCrashed);
