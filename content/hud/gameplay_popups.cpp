@@ -51,7 +51,7 @@ void AddTitle(Scene& scene, const char* name, SceneObject& card, const char* tex
 }
 
 void AddIconButton(Scene& scene, const char* name, SceneObject& card, float x, const char* sprite) {
-  BindToGameplayDispatcher(
+  BindToLevelDispatcher(
       AddButton(scene, name, card, PinnedAt(kCardBottom, {x, kButtonRowY}, kIconButton), sprite));
 }
 
@@ -61,7 +61,7 @@ Button& AddWideButton(Scene& scene, const char* name, SceneObject& card, Vec2 an
       AddButton(scene, name, card, PinnedAt(anchor, position, kWideButton), "rounded_button", kGo);
   AddText(scene, std::string(name) + "Label", button.Object(), Filling(), label,
           {kLabelSize + 4.0f, kWhite, TextAlignment::kMiddleCenter});
-  BindToGameplayDispatcher(button);
+  BindToLevelDispatcher(button);
   return button;
 }
 
