@@ -77,16 +77,21 @@ AdsStep ParseAdsStep(const json& value, const std::string& where) {
     Fail(where, "expected an object of provider names and fills");
   AdsStep step;
   for (const auto& [name, fill] : value.items()) {
-    const auto network = std::find_if(sw::kAdNetworks.begin(), sw::kAdNetworks.end(),
-                                      [&](sw::AdNetwork n) { return sw::AdNetworkName(n) == name; });
+    const auto network =
+        std::find_if(sw::kAdNetworks.begin(), sw::kAdNetworks.end(),
+                     [&](sw::AdNetwork n) { return sw::AdNetworkName(n) == name; });
     if (network == sw::kAdNetworks.end())
-      Fail(where, "\"" + name + "\" is no provider; expected display, audience, mediation or video");
+      Fail(where,
+           "\"" + name + "\" is no provider; expected display, audience, mediation or video");
     static const std::vector<std::pair<std::string, sw::AdFill>> kFills{
-        {"ready", sw::AdFill::kReady}, {"loads", sw::AdFill::kLoads}, {"fails", sw::AdFill::kFails}};
-    const auto named = std::find_if(kFills.begin(), kFills.end(),
-                                    [&](const auto& f) { return fill == f.first; });
+        {"ready", sw::AdFill::kReady},
+        {"loads", sw::AdFill::kLoads},
+        {"fails", sw::AdFill::kFails}};
+    const auto named =
+        std::find_if(kFills.begin(), kFills.end(), [&](const auto& f) { return fill == f.first; });
     if (named == kFills.end())
-      Fail(where + " " + name, fill.dump() + " is no fill; expected \"ready\", \"loads\" or \"fails\"");
+      Fail(where + " " + name,
+           fill.dump() + " is no fill; expected \"ready\", \"loads\" or \"fails\"");
     step.fills.emplace_back(*network, named->second);
   }
   return step;
@@ -96,9 +101,8 @@ Step ParseStep(const json& step, size_t index) {
   const std::string where = StepPlace(index);
   if (!step.is_object()) Fail(where, "expected an object");
   static const std::vector<std::string> kVerbs{
-      "wait", "frames",  "tap",   "press",    "release",   "slider",     "touch",
-      "key",  "command", "until", "snapshot", "autopilot", "screenshot", "drag",
-      "ads"};
+      "wait",    "frames", "tap",      "press",     "release",    "slider", "touch", "key",
+      "command", "until",  "snapshot", "autopilot", "screenshot", "drag",   "ads"};
   std::vector<std::string> verbs;
   for (const auto& [key, value] : step.items()) {
     if (std::find(kVerbs.begin(), kVerbs.end(), key) != kVerbs.end()) verbs.push_back(key);

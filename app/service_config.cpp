@@ -10,7 +10,8 @@ namespace {
 using nlohmann::json;
 
 bool AllOf(const std::string& text, int (*is)(int)) {
-  return std::all_of(text.begin(), text.end(), [is](char c) { return is(static_cast<unsigned char>(c)) != 0; });
+  return std::all_of(text.begin(), text.end(),
+                     [is](char c) { return is(static_cast<unsigned char>(c)) != 0; });
 }
 
 bool DigitsAt(const std::string& text, size_t from, size_t count) {

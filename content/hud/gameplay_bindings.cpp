@@ -3,6 +3,7 @@
 #include <string>
 
 #include "game/gameplay/game_play_manager.h"
+#include "game/gameplay/level_enabler.h"
 #include "platform/core/log.h"
 #include "platform/ui/button.h"
 #include "platform/ui/slider.h"
@@ -21,6 +22,16 @@ game::GamePlayManager* Controller(const char* control) {
 void BindToGameplayDispatcher(Button& button) {
   button.OnClick().Add([](const std::string& name) {
     if (game::GamePlayManager* manager = Controller(name.c_str())) manager->OnButtonClick(name);
+  });
+}
+
+void BindToLevelDispatcher(Button& button) {
+  button.OnClick().Add([](const std::string& name) {
+    if (game::LevelEnabler* enabler = game::LevelEnabler::mee.Get()) {
+      enabler->OnButtonClick(name);
+    } else {
+      LogWarning("HUD: no level dispatcher for " + name);
+    }
   });
 }
 

@@ -58,7 +58,7 @@ Button& AddIconButton(Scene& scene, const char* name, SceneObject& card, float x
                       const char* sprite) {
   Button& button =
       AddButton(scene, name, card, PinnedAt(kCardBottom, {x, kButtonRowY}, kIconButton), sprite);
-  BindToGameplayDispatcher(button);
+  BindToLevelDispatcher(button);
   return button;
 }
 
@@ -80,7 +80,7 @@ Button& AddWideButton(Scene& scene, const char* name, SceneObject& card, Vec2 an
       AddButton(scene, name, card, PinnedAt(anchor, position, kWideButton), "rounded_button", kGo);
   AddText(scene, std::string(name) + "Label", button.Object(), Filling(), label,
           {kLabelSize + 4.0f, kWhite, TextAlignment::kMiddleCenter});
-  BindToGameplayDispatcher(button);
+  BindToLevelDispatcher(button);
   return button;
 }
 

@@ -7,6 +7,7 @@
 #include "game/effects/button_anims.h"
 #include "game/frontend/scene_flow.h"
 #include "game/services/external_interface_handler.h"
+#include "game/services/game_configs.h"
 #include "platform/core/log.h"
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
@@ -18,6 +19,7 @@ namespace game {
 namespace {
 constexpr char kTotalLevelsToUnlock[] = "TotalLevelsToUnlock";
 constexpr char kPlayingForFirstTime[] = "PlayingForFirstTime";
+constexpr char kMenuAdPlacement[] = "menu";
 constexpr std::string_view kPlay = "Play";
 constexpr std::string_view kMoreGames = "MoreGames";
 constexpr std::string_view kSounds = "Sounds";
@@ -109,6 +111,8 @@ void MenuPageHandler::ChangeState() {
 }
 
 void MenuPageHandler::OnPlayClick() {
+  // Leaving the menu is one of the ad moments.
+  GameConfigs::ShowAd(kMenuAdPlacement);
   LoadThroughLoadingScene(GetEngine(), kTrainSelectionScene);
 }
 

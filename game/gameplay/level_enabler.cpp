@@ -19,19 +19,17 @@ constexpr std::string_view kLightButton = "Light";
 struct PopUpPrelude {
   eGAME_STATE state;
   std::string_view name;
-  std::string_view ad_placement;  // empty: opens the more-games page instead
+  std::string_view ad_placement;
 };
 
 constexpr PopUpPrelude kPopUpPreludes[] = {
     {eGAME_STATE::LevelComplete, "NextLevel", "levelcomplete"},
     {eGAME_STATE::LevelComplete, "Retry", "levelcomplete"},
     {eGAME_STATE::LevelComplete, "Home", "levelcomplete"},
-    {eGAME_STATE::LevelComplete, "MoreGames", ""},
     {eGAME_STATE::LevelFailed, "Retry", "levelfail"},
     {eGAME_STATE::LevelFailed, "Home", "levelfail"},
     {eGAME_STATE::Pause, "Retry", "pause"},
     {eGAME_STATE::Pause, "Home", "pause"},
-    {eGAME_STATE::Pause, "MoreGames", ""},
 };
 }  // namespace
 
@@ -74,11 +72,7 @@ void LevelEnabler::OnButtonClick(const std::string& name) {
   if (state == eGAME_STATE::GamePlay && name == kLightButton) return;
   for (const PopUpPrelude& prelude : kPopUpPreludes) {
     if (prelude.state != state || prelude.name != name) continue;
-    if (!prelude.ad_placement.empty()) {
-      GameConfigs::ShowAd(prelude.ad_placement);
-    } else if (GameConfigs* ads = GameConfigs::mee.Get()) {
-      ads->ShowMoreGames();
-    }
+    GameConfigs::ShowAd(prelude.ad_placement);
     break;
   }
   if (GamePlayManager* manager = GamePlayManager::Instance.Get()) {

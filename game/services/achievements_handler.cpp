@@ -20,7 +20,7 @@ using Measure = Milestone::Measure;
 
 constexpr char kAchievementsObject[] = "AchievementsHandler";
 constexpr char kToast[] = "AchievementToast";
-constexpr char kToastText[] = "AchievementToastText";
+constexpr char kToastText[] = "AchievementToastPanel/AchievementToastText";
 // The milestones reached are kept under this prefix and the tag's name.
 constexpr char kReachedPrefix[] = "AchievementReached_";
 constexpr char kToastLead[] = "Achievement: ";
@@ -28,16 +28,16 @@ constexpr char kToastLead[] = "Achievement: ";
 constexpr std::array<Milestone, 10> kMilestones{{
     {eACHIEVEMENTSTAG::Unlock_Level_6, eACHIEVEMENTS_STATE::Achievement1, Measure::kUnlockedLevels,
      6, "Gate of Six", "Open level 6"},
-    {eACHIEVEMENTSTAG::Unlock_Level_11, eACHIEVEMENTS_STATE::Achievement2,
-     Measure::kUnlockedLevels, 11, "Gate of Eleven", "Open level 11"},
-    {eACHIEVEMENTSTAG::Unlock_Level_16, eACHIEVEMENTS_STATE::Achievement3,
-     Measure::kUnlockedLevels, 16, "Gate of Sixteen", "Open level 16"},
-    {eACHIEVEMENTSTAG::Unlock_Level_21, eACHIEVEMENTS_STATE::Achievement4,
-     Measure::kUnlockedLevels, 21, "Gate of Twenty-One", "Open level 21"},
-    {eACHIEVEMENTSTAG::Unlock_Level_26, eACHIEVEMENTS_STATE::Achievement5,
-     Measure::kUnlockedLevels, 26, "Gate of Twenty-Six", "Open level 26"},
-    {eACHIEVEMENTSTAG::Unlock_Level_31, eACHIEVEMENTS_STATE::Achievement6,
-     Measure::kUnlockedLevels, 31, "Gate of Thirty-One", "Open level 31"},
+    {eACHIEVEMENTSTAG::Unlock_Level_11, eACHIEVEMENTS_STATE::Achievement2, Measure::kUnlockedLevels,
+     11, "Gate of Eleven", "Open level 11"},
+    {eACHIEVEMENTSTAG::Unlock_Level_16, eACHIEVEMENTS_STATE::Achievement3, Measure::kUnlockedLevels,
+     16, "Gate of Sixteen", "Open level 16"},
+    {eACHIEVEMENTSTAG::Unlock_Level_21, eACHIEVEMENTS_STATE::Achievement4, Measure::kUnlockedLevels,
+     21, "Gate of Twenty-One", "Open level 21"},
+    {eACHIEVEMENTSTAG::Unlock_Level_26, eACHIEVEMENTS_STATE::Achievement5, Measure::kUnlockedLevels,
+     26, "Gate of Twenty-Six", "Open level 26"},
+    {eACHIEVEMENTSTAG::Unlock_Level_31, eACHIEVEMENTS_STATE::Achievement6, Measure::kUnlockedLevels,
+     31, "Gate of Thirty-One", "Open level 31"},
     {eACHIEVEMENTSTAG::Unlock_AllTrains, eACHIEVEMENTS_STATE::Achievement7,
      Measure::kUnlockedTrains, 10, "Full Shed", "Own every train"},
     {eACHIEVEMENTSTAG::Complete_All_Levels_With_3_Stars, eACHIEVEMENTS_STATE::Achievement10,

@@ -35,8 +35,8 @@ void GameConfigs::BindMethods(sw::MethodTable<GameConfigs>& table) {
 
 void GameConfigs::OnCreate() {
   if (GameConfigs* live = mee.Get(); live && live != this) {
-    Log("one is already live on \"" + live->Object().Name() + "\"; removing \"" +
-        Object().Name() + "\"");
+    Log("one is already live on \"" + live->Object().Name() + "\"; removing \"" + Object().Name() +
+        "\"");
     for (const sw::Ref<sw::SceneObject>& overlay : _Overlays)
       if (overlay) overlay->Destroy();
     Object().Destroy();
@@ -58,9 +58,9 @@ void GameConfigs::OnStart() {
   CallLater("LoadMenu", kLoadMenuDelay_s);
   sw::SaveStore& store = GetEngine().Store();
   if (!store.HasKey(kIsFirstTime)) store.SetInt(kIsFirstTime, 1);
-  Log("mediation integration: " +
-      std::string(Provider(AdNetwork::kMediation).IsInitialised() ? "initialised"
-                                                                  : "not initialised"));
+  Log("mediation integration: " + std::string(Provider(AdNetwork::kMediation).IsInitialised()
+                                                  ? "initialised"
+                                                  : "not initialised"));
   // The video service's set-up: it has to be up before the first video ad is wanted.
   Initialise(AdNetwork::kVideo);
 }
@@ -69,6 +69,8 @@ void GameConfigs::OnDestroy() {
   if (mee.Get() != this) return;
   Provider(AdNetwork::kAudience).Dispose();
   GetEngine().Time().SetHeld(false);
+  for (const sw::Ref<sw::SceneObject>& overlay : _Overlays)
+    if (overlay) overlay->Destroy();
 }
 
 void GameConfigs::LoadMenu() {
@@ -202,24 +204,23 @@ void GameConfigs::RequestDisplayAd() {
 }
 
 void GameConfigs::RequestMediationAd() {
-  Provider(AdNetwork::kMediation)
-      .SetNotices({nullptr, [](const std::string& reason) {
-                     Log("mediation interstitial failed to load: " + reason);
-                   }});
+  Provider(AdNetwork::kMediation).SetNotices({nullptr, [](const std::string& reason) {
+                                                Log("mediation interstitial failed to load: " +
+                                                    reason);
+                                              }});
   Provider(AdNetwork::kMediation).Load();
 }
 
 void GameConfigs::LoadAudienceInterstitial() {
   sw::AdProvider& audience = Provider(AdNetwork::kAudience);
   // The handlers reach this component through a handle: the provider may outlive it.
-  audience.SetNotices({[self = sw::Ref<GameConfigs>(this)] {
-                         if (!self) return;
-                         self->isLoaded = true;
-                         self->didClose = false;
-                       },
-                       [](const std::string& reason) {
-                         Log("audience interstitial failed to load: " + reason);
-                       }});
+  audience.SetNotices(
+      {[self = sw::Ref<GameConfigs>(this)] {
+         if (!self) return;
+         self->isLoaded = true;
+         self->didClose = false;
+       },
+       [](const std::string& reason) { Log("audience interstitial failed to load: " + reason); }});
   audience.Load();
 }
 
@@ -293,8 +294,7 @@ void GameConfigs::Cover(AdNetwork network) {
 
 void GameConfigs::Initialise(AdNetwork network) {
   sw::AdProvider& provider = Provider(network);
-  if (!provider.IsInitialised())
-    provider.Initialise(GetEngine().Platform().Settings().Of(network));
+  if (!provider.IsInitialised()) provider.Initialise(GetEngine().Platform().Settings().Of(network));
 }
 
 void GameConfigs::Reload(const char* method, AdNetwork network, float delay_s) {

@@ -76,7 +76,6 @@ class GameConfigs : public sw::Behaviour<GameConfigs> {
 
   // The card's close button: the player closes the ad on show.
   void CloseInterstitial();
-  bool IsCovered() const { return !covering_.empty(); }
 
  private:
   void Serve(std::string_view placement);

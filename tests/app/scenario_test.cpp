@@ -476,5 +476,36 @@ TEST(Scenario, RetryAndHomeFromThePopUpsLeaveTheGameInTheRightState) {
   EXPECT_EQ(menu["globals"]["mMenuState"], "Menu");
 }
 
+TEST(Scenario, ScriptedAdsCoverTheMenuMapPauseAndCompletionAndReloadInTheirOrder) {
+  const Played run = Play("ads_journey.json");
+  ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+  // Each ad shown, with the reloads its placement asked for before the next one.
+  std::vector<std::string> ads;
+  for (const json& event : run.report["events"]) {
+    if (event["type"] == "ad_shown") {
+      ads.push_back(event["placement"].get<std::string>() + ": " +
+                    event["provider"].get<std::string>());
+    } else if (event["type"] == "ad_reload") {
+      ads.back() += " " + event["provider"].get<std::string>();
+    }
+  }
+  EXPECT_EQ(ads, (std::vector<std::string>{"menu: display display",
+                                           "levelselection: mediation mediation audience",
+                                           "pause: display display", "levelcomplete: video"}));
+  for (const auto& [label, provider] :
+       {std::pair("menu ad", "display"), std::pair("map ad", "mediation"),
+        std::pair("pause ad", "display"), std::pair("completion ad", "video")}) {
+    SCOPED_TRACE(label);
+    const json shot = Snapshot(run.report, label);
+    EXPECT_TRUE(Ui(shot, "AdCard")["visible"].get<bool>());
+    EXPECT_EQ(Ui(shot, "AdCardProvider")["text"], provider);
+  }
+  // Under the card the menu has gone to the loading screen, whose two seconds stand still.
+  const json menu_ad = Snapshot(run.report, "menu ad");
+  const json held = Snapshot(run.report, "menu ad held");
+  EXPECT_EQ(held["game_time"], menu_ad["game_time"]);
+  EXPECT_EQ(held["scene"], "LoadingScene");
+}
+
 }  // namespace
 }  // namespace app

@@ -2,6 +2,7 @@
 
 #include "game/core/global_variables.h"
 #include "game/gameplay/game_play_manager.h"
+#include "game/gameplay/level_enabler.h"
 #include "game/train/train_movement_script.h"
 #include "platform/core/log.h"
 #include "platform/ui/canvas.h"
@@ -17,12 +18,13 @@ using game::eGAME_STATE;
 using game::GamePlayManager;
 using game::GlobalVariables;
 
-// The HUD with the gameplay controller made after it, as in a gameplay scene, and a bare train
-// for the throttle to unfreeze.
+// The HUD with the gameplay controller and the pop-ups' dispatcher made after it, as in a gameplay
+// scene, and a bare train for the throttle to unfreeze.
 struct GameplayFixture : HudFixture {
   GameplayFixture()
       : HudFixture([](Scene& scene) {
           scene.CreateObject("GamePlayManager").AddComponent<GamePlayManager>();
+          scene.CreateObject("LevelEnabler").AddComponent<game::LevelEnabler>();
           scene.CreateObject("Train").AddComponent<game::TrainMovementScript>();
         }) {
     GlobalVariables::mGameState = eGAME_STATE::GamePlay;
