@@ -8,11 +8,14 @@
 #include "app/save_store_opening.h"
 #include "content/game_scenes.h"
 #include "content/hud/fps_overlay.h"
+#include "content/hud/settings_page_builder.h"
 #include "content/scenes/level_library.h"
 #include "game/core/global_variables.h"
 #include "game/frontend/level_selection_handler.h"
 #include "game/frontend/scene_flow.h"
+#include "game/settings/game_settings.h"
 #include "platform/engine/engine.h"
+#include "platform/services/services.h"
 #include "platform/storage/save_store.h"
 
 namespace app {
@@ -49,7 +52,10 @@ int32_t Int32Of(const json& value, const std::string& name) {
 std::shared_ptr<const sw::LevelLibrary> SetUpGame(sw::Engine& engine, const GameOptions& options) {
   if (options.data_dir) engine.SetStore(OpenSaveStore(*options.data_dir, engine.Platform()));
   auto levels = sw::RegisterGameScenes(engine, options.assets_dir, options.level_files);
-  sw::AddFpsOverlay(engine, options.show_fps);
+  const game::GameSettings settings = game::GameSettings::Load(engine.Store());
+  sw::AddFpsOverlay(engine, options.show_fps || settings.show_fps);
+  sw::AddSettingsPage(engine);
+  engine.Platform().SetFullScreen(settings.full_screen || engine.Platform().FullScreenWanted());
   // Playing the shipped level in place of the one asked for would pass for a run of it.
   if (!levels->RefusedOverrides().empty()) {
     std::string refusals;

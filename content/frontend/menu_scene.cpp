@@ -5,6 +5,7 @@
 
 #include "content/audio/sound_setup.h"
 #include "content/frontend/menu_diorama.h"
+#include "content/hud/settings_page_builder.h"
 #include "content/hud/hud_style.h"
 #include "content/hud/panel_motion.h"
 #include "content/hud/ui_elements.h"
@@ -175,6 +176,7 @@ void AddMenuPage(Scene& scene, game::MenuPageHandler& menu) {
   SlidesIn(sounds.Object(), true, false, 0.3f);
   menu._Soundon = sounds.Object().FindChild("SoundOn");
   menu.soundoff = sounds.Object().FindChild("SoundOff");
+  AddSettingsButton(scene, page, PinnedAt({1.0f, 1.0f}, {-kMargin, -kMargin}, {200.0f, 64.0f}));
 }
 
 void AddNoticeBanner(Scene& scene) {

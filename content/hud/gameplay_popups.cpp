@@ -5,6 +5,7 @@
 #include "content/hud/gameplay_bindings.h"
 #include "content/hud/hud_style.h"
 #include "content/hud/panel_motion.h"
+#include "content/hud/settings_page_builder.h"
 #include "content/hud/ui_elements.h"
 #include "game/effects/btn_effect.h"
 #include "game/effects/button_anims.h"
@@ -133,6 +134,7 @@ void BuildPause(Scene& scene, int sort_order) {
   // The controller swaps this sprite for "icon_sound_off" while the sound is off.
   AddIconButton(scene, "Sound", card, 70.0f, "icon_sound_on");
   AddIconButton(scene, "MoreGames", card, 210.0f, "icon_more_games");
+  AddSettingsButton(scene, card, PinnedAt(kCentre, {0.0f, -60.0f}, {240.0f, 56.0f}));
 }
 
 }  // namespace

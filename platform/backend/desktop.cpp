@@ -141,6 +141,8 @@ bool DesktopBackend::Init() {
   renderer_ = std::make_unique<GlRenderer>(std::move(font));
 
   engine_->SetServices(std::make_unique<DesktopServices>());
+  engine_->Platform().SetFullScreen(options_.fullscreen);
+  full_screen_asked_ = options_.fullscreen;
   if (options_.audio) engine_->Audio().SetBackend(OpenAlBackend::Open());
   engine_->SetDrawCallback([this](Engine& engine) { renderer_->Draw(engine, DrawableSize()); });
   UpdateScreenSize();
@@ -212,6 +214,11 @@ void DesktopBackend::RunFixedFrames(int count, float frame_s) {
 
 void DesktopBackend::Frame(float frame_s) {
   ++frames_;
+  // The game's wish (the settings page, F11) changes the window; a failed change is not retried.
+  if (const bool wanted = engine_->Platform().FullScreenWanted(); wanted != full_screen_asked_) {
+    full_screen_asked_ = wanted;
+    SetFullscreen(wanted);
+  }
   engine_->RunFrame(frame_s);  // draws through the callback
   SDL_GL_SwapWindow(sdl_->window);
 }
@@ -241,7 +248,7 @@ void DesktopBackend::HandleEvent(const SDL_Event& event) {
       const SDL_Keycode code = event.key.keysym.sym;
       if (const Key key = TranslateKey(code); key != Key::kUnknown) input.FeedKey(key, down);
       if (down && (code == SDLK_ESCAPE || code == SDLK_AC_BACK)) input.FeedBack();
-      if (down && code == SDLK_F11) SetFullscreen(!Fullscreen());
+      if (down && code == SDLK_F11) engine_->Platform().SetFullScreen(!Fullscreen());
       break;
     }
     case SDL_MOUSEBUTTONDOWN:

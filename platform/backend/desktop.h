@@ -103,6 +103,7 @@ class DesktopBackend {
   std::unique_ptr<GlRenderer> renderer_;
   bool close_requested_ = false;
   int64_t frames_ = 0;
+  bool full_screen_asked_ = false;
 };
 
 }  // namespace sw
