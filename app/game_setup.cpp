@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "app/autopilot.h"
+#include "app/gamepad_driver.h"
 #include "app/keyboard_driver.h"
 #include "app/save_store_opening.h"
 #include "content/game_scenes.h"
@@ -74,6 +75,10 @@ Autopilot& AddAutopilot(sw::Engine& engine, std::shared_ptr<const sw::LevelLibra
 
 KeyboardDriver& AddKeyboardDriver(sw::Engine& engine) {
   return engine.PersistentScene().CreateObject("KeyboardDriver").AddComponent<KeyboardDriver>();
+}
+
+GamepadDriver& AddGamepadDriver(sw::Engine& engine) {
+  return engine.PersistentScene().CreateObject("GamepadDriver").AddComponent<GamepadDriver>();
 }
 
 void ApplyPrefs(sw::Engine& engine, const json& prefs) {

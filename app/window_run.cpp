@@ -52,6 +52,7 @@ int RunInWindow(const RunArguments& args, const WindowArguments& window) {
       if (!game.data_dir) game.data_dir = UserDataDirectory();
       const auto levels = SetUpGame(engine, game);
       AddKeyboardDriver(engine);
+      AddGamepadDriver(engine);
       AddAutopilot(engine, levels).SetActive(args.autopilot);
       StartGame(engine, *levels,
                 {.level = LevelOption(args), .train = args.train, .scene = std::nullopt});

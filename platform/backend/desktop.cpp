@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -64,6 +65,58 @@ Key TranslateKey(SDL_Keycode code) {
   }
 }
 
+Key TranslatePadButton(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::kPadA;
+    case SDL_CONTROLLER_BUTTON_B:
+      return Key::kPadB;
+    case SDL_CONTROLLER_BUTTON_X:
+      return Key::kPadX;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return Key::kPadY;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return Key::kPadBack;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::kPadStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return Key::kPadLeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return Key::kPadRightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return Key::kPadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return Key::kPadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::kPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::kPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::kPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::kPadRight;
+    default:
+      return Key::kUnknown;
+  }
+}
+
+// SDL's axes are -32768..32767, y down; ours are -1..1 (triggers 0..1), y up.
+std::optional<std::pair<PadAxis, float>> TranslatePadAxis(Uint8 axis, Sint16 raw) {
+  const float value = static_cast<float>(raw) / 32767.0f;
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      return std::pair(PadAxis::kLeftX, value);
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      return std::pair(PadAxis::kLeftY, -value);
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      return std::pair(PadAxis::kLeftTrigger, value);
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      return std::pair(PadAxis::kRightTrigger, value);
+    default:
+      return std::nullopt;
+  }
+}
+
 // The whole file through SDL's reader, which also reads a phone app's packaged assets.
 std::vector<uint8_t> ReadFile(const std::string& path) {
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
@@ -85,6 +138,7 @@ struct DesktopBackend::Sdl {
   bool mouse_down = false;
   Vec2 mouse_px{0.0f};
   std::map<SDL_FingerID, std::pair<int, Vec2>> fingers;  // our touch id, last position
+  std::map<SDL_JoystickID, SDL_GameController*> pads;    // open, by instance id
 };
 
 DesktopBackend::DesktopBackend(Engine& engine, const WindowOptions& options)
@@ -109,6 +163,9 @@ bool DesktopBackend::Init() {
     return false;
   }
   sdl_->initialised = true;
+  // Gamepads through SDL's mapping database; pads plugged in now arrive as added events too.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    LogInfo(std::string("Desktop: no gamepads: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                       options_.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -152,6 +209,8 @@ bool DesktopBackend::Init() {
 DesktopBackend::~DesktopBackend() {
   if (renderer_) engine_->SetDrawCallback(nullptr);
   renderer_.reset();  // its GL objects go while the context is current
+  for (const auto& [id, pad] : sdl_->pads)
+    SDL_GameControllerClose(pad);
   if (sdl_->context) SDL_GL_DeleteContext(sdl_->context);
   if (sdl_->window) SDL_DestroyWindow(sdl_->window);
   if (sdl_->initialised) SDL_Quit();
@@ -273,6 +332,37 @@ void DesktopBackend::HandleEvent(const SDL_Event& event) {
       }
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+        sdl_->pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        const char* name = SDL_GameControllerName(pad);
+        LogInfo(std::string("Desktop: gamepad ") + (name ? name : "with no name"));
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (const auto it = sdl_->pads.find(event.cdevice.which); it != sdl_->pads.end()) {
+        SDL_GameControllerClose(it->second);
+        sdl_->pads.erase(it);
+        // A pad pulled out lets go of everything it held.
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+          input.FeedKey(TranslatePadButton(static_cast<Uint8>(b)), false);
+        for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+          if (const auto axis = TranslatePadAxis(static_cast<Uint8>(a), 0))
+            input.FeedPadAxis(axis->first, 0.0f);
+        }
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      input.FeedKey(TranslatePadButton(event.cbutton.button), down);
+      if (down && event.cbutton.button == SDL_CONTROLLER_BUTTON_B) input.FeedBack();
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+      if (const auto axis = TranslatePadAxis(event.caxis.axis, event.caxis.value))
+        input.FeedPadAxis(axis->first, axis->second);
+      break;
     case SDL_MOUSEWHEEL:
       if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
       input.FeedWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED

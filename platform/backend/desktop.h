@@ -10,7 +10,9 @@
 // - Input: the left mouse button is touch 0 (mouse events SDL makes up from touches are
 //   ignored); fingers are touches 1, 2, ... in pixels with the origin at the bottom left; keys
 //   are fed as Keys; Escape and the phone's back key are also the platform back key; F11
-//   toggles full screen. Losing the focus cancels held touches and pauses nothing.
+//   toggles full screen. Gamepads (SDL's game-controller API, plugged in at any time): buttons
+//   are fed as the Pad keys, B also as the back key, the left stick and the triggers as axes.
+//   Losing the focus cancels held touches and pauses nothing.
 // - The context is OpenGL 3.3 core, or OpenGL ES 3.0 when asked for or when the renderer is
 //   built against the GLES headers.
 // - Audio: OpenAL Soft; when no device opens, the engine keeps the null backend (logged once).
