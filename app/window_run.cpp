@@ -1,6 +1,5 @@
 #include "app/window_run.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -15,15 +14,6 @@ namespace app {
 namespace {
 
 constexpr char kCannotStartTitle[] = "Steelway cannot start";
-
-// $XDG_DATA_HOME/steelway, or ~/.local/share/steelway.
-std::filesystem::path UserDataDirectory() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    return std::filesystem::path(xdg) / "steelway";
-  }
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "steelway";
-}
 
 // The backend comes first: it brings the sound device, which must be in place before any scene
 // makes sound sources.
@@ -49,7 +39,7 @@ int RunInWindow(const RunArguments& args, const WindowArguments& window) {
     int code = kExitOk;
     try {
       GameOptions game = OptionsFrom(args);
-      if (!game.data_dir) game.data_dir = UserDataDirectory();
+      if (!game.data_dir) game.data_dir = sw::DesktopBackend::UserDataDirectory();
       const auto levels = SetUpGame(engine, game);
       AddKeyboardDriver(engine);
       AddGamepadDriver(engine);

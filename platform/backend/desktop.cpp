@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <thread>
@@ -232,6 +233,17 @@ bool DesktopBackend::RecreateContext() {
     LogInfo(std::string("Desktop: no vsync: ") + SDL_GetError());
   }
   return true;
+}
+
+std::filesystem::path DesktopBackend::UserDataDirectory() {
+#ifdef __ANDROID__
+  if (const char* files = SDL_AndroidGetInternalStoragePath()) return files;
+#endif
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return std::filesystem::path(xdg) / "steelway";
+  }
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "steelway";
 }
 
 int DesktopBackend::FrameCap() const {

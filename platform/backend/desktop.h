@@ -19,6 +19,7 @@
 // Limits: one window per process; the backend must be destroyed before its engine.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +62,10 @@ class DesktopBackend {
   DesktopBackend(const DesktopBackend&) = delete;
   DesktopBackend& operator=(const DesktopBackend&) = delete;
   ~DesktopBackend();
+
+  // Where the player's saves live: $XDG_DATA_HOME/steelway, or ~/.local/share/steelway; on a
+  // phone, the app's files directory.
+  static std::filesystem::path UserDataDirectory();
 
   // Frames until the window is closed, the game quits (Services::Quit) or `until` returns true
   // after a frame.
