@@ -149,6 +149,7 @@ int main(int argc, char** argv) {
 
   window.window.size_px = *SizeIn(size);
   if (cli.count("--seconds") > 0) window.seconds = args.seconds;
+  window.size_given = cli.count("--size") > 0;
   args.screen_size_px = sw::Vec2(window.window.size_px);
   if (!args.scenario.empty())
     return headless ? app::RunScenarioFile(args) : app::RunScenarioInWindow(args, window);

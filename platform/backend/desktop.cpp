@@ -310,7 +310,10 @@ void DesktopBackend::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelTouches();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        CancelTouches();
+        input.FeedFocusLost();
+      }
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -427,6 +430,29 @@ void DesktopBackend::CancelTouches() {
 void DesktopBackend::UpdateScreenSize() {
   const glm::ivec2 size = DrawableSize();
   if (size.x > 0 && size.y > 0) engine_->GetInput().SetScreenSize(Vec2(size));
+}
+
+glm::ivec4 DesktopBackend::WindowRect() const {
+  glm::ivec4 rect(0);
+  SDL_GetWindowPosition(sdl_->window, &rect.x, &rect.y);
+  SDL_GetWindowSize(sdl_->window, &rect.z, &rect.w);
+  return rect;
+}
+
+void DesktopBackend::SetWindowRect(glm::ivec4 rect) {
+  constexpr int kMaxSide = 16384;
+  if (rect.z < 1 || rect.w < 1 || rect.z > kMaxSide || rect.w > kMaxSide) return;
+  SDL_SetWindowSize(sdl_->window, rect.z, rect.w);
+  // Only where its top left corner lies on a display that is there now.
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    const SDL_Point corner{rect.x, rect.y};
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+      SDL_SetWindowPosition(sdl_->window, rect.x, rect.y);
+      break;
+    }
+  }
+  UpdateScreenSize();
 }
 
 glm::ivec2 DesktopBackend::DrawableSize() const {

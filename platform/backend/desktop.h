@@ -12,7 +12,7 @@
 //   are fed as Keys; Escape and the phone's back key are also the platform back key; F11
 //   toggles full screen. Gamepads (SDL's game-controller API, plugged in at any time): buttons
 //   are fed as the Pad keys, B also as the back key, the left stick and the triggers as axes.
-//   Losing the focus cancels held touches and pauses nothing.
+//   Losing the focus cancels held touches and is fed to the input (the game pauses).
 // - The context is OpenGL 3.3 core, or OpenGL ES 3.0 when asked for or when the renderer is
 //   built against the GLES headers.
 // - Audio: OpenAL Soft; when no device opens, the engine keeps the null backend (logged once).
@@ -87,6 +87,10 @@ class DesktopBackend {
 
   bool Fullscreen() const;
   void SetFullscreen(bool fullscreen);
+  // The window's place on the desktop and its size, in window units: x, y, width, height.
+  glm::ivec4 WindowRect() const;
+  // Moved and sized so; a size outside 1..16384 or a place on no display is left alone.
+  void SetWindowRect(glm::ivec4 rect);
   // The framebuffer's size in pixels (larger than the window's on high-density screens).
   glm::ivec2 DrawableSize() const;
   GlRenderer& Renderer() { return *renderer_; }

@@ -111,6 +111,7 @@ void Input::BeginFrame() {
   back_pressed_ = queued_back_ > 0;
   queued_back_ = std::max(0, queued_back_ - 1);
   wheel_delta_ = queued_wheel_;
+  focus_lost_ = std::exchange(queued_focus_lost_, false);
   queued_wheel_ = 0.0f;
 }
 

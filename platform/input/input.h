@@ -76,6 +76,8 @@ class Input {
   void FeedBack();
   // Mouse wheel notches, positive away from the user (SDL's sign); summed until the next frame.
   void FeedWheel(float notches);
+  // The window lost the focus (the player switched away); read as FocusLost for one frame.
+  void FeedFocusLost() { queued_focus_lost_ = true; }
   // Clamped to the axis's range; takes effect at once.
   void FeedPadAxis(PadAxis axis, float value);
   // Takes effect at once (window resizes arrive between frames).
@@ -97,6 +99,7 @@ class Input {
   bool KeyPressed(Key key) const { return pressed_[Index(key)]; }
   bool KeyReleased(Key key) const { return released_[Index(key)]; }
   bool BackPressed() const { return back_pressed_; }
+  bool FocusLost() const { return focus_lost_; }
   // The wheel's notches this frame, positive away from the user.
   float WheelDelta() const { return wheel_delta_; }
   float PadAxisValue(PadAxis axis) const { return pad_axes_[static_cast<size_t>(axis)]; }
@@ -128,6 +131,8 @@ class Input {
   KeyBits released_;
   bool back_pressed_ = false;
   float wheel_delta_ = 0.0f;
+  bool queued_focus_lost_ = false;
+  bool focus_lost_ = false;
   std::array<float, static_cast<size_t>(PadAxis::kCount)> pad_axes_{};
   Vec2 screen_size_ = kDefaultScreenSize;
 };

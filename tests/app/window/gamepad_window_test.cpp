@@ -92,6 +92,21 @@ TEST_F(GamepadWindow, DrivesALevelThroughTheHud) {
   EXPECT_EQ(GlobalVariables::mGameState, game::eGAME_STATE::Pause);
 }
 
+// Switching away from the window while driving pauses the game; on the menu it does nothing.
+TEST_F(GamepadWindow, LosingTheFocusWhileDrivingPauses) {
+  AddKeyboardDriver(engine);
+  StartLevel(engine, 2, 0);
+  for (int i = 0; i < 60 * 30 && GlobalVariables::mGameState != game::eGAME_STATE::GamePlay; ++i)
+    Frames(1);
+  SDL_Event event{};
+  event.type = SDL_WINDOWEVENT;
+  event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+  ASSERT_EQ(SDL_PushEvent(&event), 1) << SDL_GetError();
+  backend->RunFixedFrames(90);
+  EXPECT_EQ(GlobalVariables::mGameState, game::eGAME_STATE::Pause);
+  EXPECT_TRUE(Shown("Resume"));
+}
+
 // On the menu the d-pad walks a focus over the buttons and A taps the focused one; on the page
 // it opened, B (the back key) closes it.
 TEST_F(GamepadWindow, WalksTheMenuByDpad) {
