@@ -5,9 +5,9 @@
 
 #include "content/audio/sound_setup.h"
 #include "content/frontend/menu_diorama.h"
-#include "content/hud/settings_page_builder.h"
 #include "content/hud/hud_style.h"
 #include "content/hud/panel_motion.h"
+#include "content/hud/settings_page_builder.h"
 #include "content/hud/ui_elements.h"
 #include "game/effects/button_anims.h"
 #include "game/effects/button_scale_anim.h"
