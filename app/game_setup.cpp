@@ -4,15 +4,18 @@
 #include <stdexcept>
 
 #include "app/autopilot.h"
+#include "app/gamepad_driver.h"
 #include "app/keyboard_driver.h"
 #include "app/save_store_opening.h"
 #include "app/service_config.h"
 #include "content/game_scenes.h"
 #include "content/hud/fps_overlay.h"
+#include "content/hud/settings_page_builder.h"
 #include "content/scenes/level_library.h"
 #include "game/core/global_variables.h"
 #include "game/frontend/level_selection_handler.h"
 #include "game/frontend/scene_flow.h"
+#include "game/settings/game_settings.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/services/services.h"
@@ -54,7 +57,10 @@ int32_t Int32Of(const json& value, const std::string& name) {
 std::shared_ptr<const sw::LevelLibrary> SetUpGame(sw::Engine& engine, const GameOptions& options) {
   if (options.data_dir) engine.SetStore(OpenSaveStore(*options.data_dir, engine.Platform()));
   auto levels = sw::RegisterGameScenes(engine, options.assets_dir, options.level_files);
-  sw::AddFpsOverlay(engine, options.show_fps);
+  const game::GameSettings settings = game::GameSettings::Load(engine.Store());
+  sw::AddFpsOverlay(engine, options.show_fps || settings.show_fps);
+  sw::AddSettingsPage(engine);
+  engine.Platform().SetFullScreen(settings.full_screen || engine.Platform().FullScreenWanted());
   ServiceConfig services = LoadServiceConfig(options.assets_dir / kServiceConfigFile);
   for (const std::string& error : services.errors)
     sw::LogError("Services: " + error);
@@ -77,6 +83,10 @@ Autopilot& AddAutopilot(sw::Engine& engine, std::shared_ptr<const sw::LevelLibra
 
 KeyboardDriver& AddKeyboardDriver(sw::Engine& engine) {
   return engine.PersistentScene().CreateObject("KeyboardDriver").AddComponent<KeyboardDriver>();
+}
+
+GamepadDriver& AddGamepadDriver(sw::Engine& engine) {
+  return engine.PersistentScene().CreateObject("GamepadDriver").AddComponent<GamepadDriver>();
 }
 
 void ApplyPrefs(sw::Engine& engine, const json& prefs) {

@@ -37,6 +37,10 @@ Autopilot& AddAutopilot(sw::Engine& engine, std::shared_ptr<const sw::LevelLibra
 class KeyboardDriver;
 KeyboardDriver& AddKeyboardDriver(sw::Engine& engine);
 
+// Gamepad play and menu focus through the HUD (see gamepad_driver.h), on a persistent object.
+class GamepadDriver;
+GamepadDriver& AddGamepadDriver(sw::Engine& engine);
+
 // Writes scenario "prefs" into the store and "globals" into GlobalVariables. Throws
 // std::invalid_argument naming the key for a value of the wrong kind or an unknown field.
 void ApplyPrefs(sw::Engine& engine, const nlohmann::json& prefs);

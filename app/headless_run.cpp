@@ -32,6 +32,7 @@ int RunHeadless(const RunArguments& args) {
     engine.GetInput().SetScreenSize(args.screen_size_px);
     const auto levels = SetUpGame(engine, OptionsFrom(args));
     AddKeyboardDriver(engine);
+    AddGamepadDriver(engine);
     AddAutopilot(engine, levels).SetActive(args.autopilot);
     StartGame(engine, *levels,
               {.level = LevelOption(args), .train = args.train, .scene = std::nullopt});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/global_variables.h"
 #include "platform/engine/engine.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
@@ -57,6 +58,9 @@ void KeyboardDriver::OnUpdate() {
     const auto play = GetEngine().Ui().FindTopmost(kPlay);
     Tap(play && play->visible ? kPlay : kBuy);
   }
+  // A window left while driving pauses, as a phone's game does when it goes to the background.
+  if (input.FocusLost() && game::GlobalVariables::mGameState == game::eGAME_STATE::GamePlay)
+    Tap(kPause);
   controls_->Pump();
 }
 

@@ -14,6 +14,7 @@
 //   P                 taps "PauseButton", or "Resume" while the pause pop-up shows it
 //   Left / Right      in the showroom, also taps "Prev" / "Next"
 //   Enter             taps "Play", or "Buy" where Play does not show
+//   (the window losing the focus while driving taps "PauseButton")
 //
 // A key presses its control only when the key goes down: a hidden control, or one another touch
 // already holds (a finger, the mouse, the autopilot), is left alone, and that touch is never

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -72,19 +73,33 @@ std::optional<glm::ivec2> SizeIn(const std::string& text) {
   return glm::ivec2(*w, *h);
 }
 
+// The data installed beside the binary (bin/../share/steelway/assets) when there is any, else
+// the source tree's, for a binary run from its build tree.
+std::string DefaultAssetsDir() {
+  std::error_code error;
+  const std::filesystem::path binary = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    const std::filesystem::path installed =
+        binary.parent_path().parent_path() / STEELWAY_INSTALLED_ASSETS;
+    if (std::filesystem::is_directory(installed, error)) return installed.string();
+  }
+  return STEELWAY_ASSETS_DIR;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   CLI::App cli{"Steelway, a train-driving game"};
   app::RunArguments args;
-  args.assets_dir = STEELWAY_ASSETS_DIR;
+  args.assets_dir = DefaultAssetsDir();
   bool headless = false;
   cli.add_flag("--headless", headless, "Run without a window or sound device");
   cli.add_option("--scenario", args.scenario, "Play this scenario (JSON) and exit")
       ->check(CLI::ExistingFile);
   cli.add_option("--report", args.report, "Write the scenario's report (JSON) here");
   cli.add_option("--data-dir", args.data_dir, "Keep the save store in this directory");
-  cli.add_option("--assets", args.assets_dir, "The game's data directory")
+  cli.add_option("--assets", args.assets_dir,
+                 "The game's data directory (default: the installed one, or the source tree's)")
       ->check(CLI::ExistingDirectory);
   cli.add_option("--dt", args.dt,
                  "Frame length in seconds when headless or playing a scenario, from " +
@@ -134,6 +149,7 @@ int main(int argc, char** argv) {
 
   window.window.size_px = *SizeIn(size);
   if (cli.count("--seconds") > 0) window.seconds = args.seconds;
+  window.size_given = cli.count("--size") > 0;
   args.screen_size_px = sw::Vec2(window.window.size_px);
   if (!args.scenario.empty())
     return headless ? app::RunScenarioFile(args) : app::RunScenarioInWindow(args, window);

@@ -61,6 +61,7 @@ int PlayScenario(sw::Engine& engine, const RunArguments& args, const ScenarioHos
     scenario = ParseScenarioText(text);
     const auto levels = SetUpGame(engine, OptionsFrom(args));
     AddKeyboardDriver(engine);
+    AddGamepadDriver(engine);
     autopilot = &AddAutopilot(engine, levels);
     autopilot->SetActive(args.autopilot);
     ApplyPrefs(engine, scenario.prefs);

@@ -1,6 +1,5 @@
 #include "app/window_run.h"
 
-#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 
@@ -10,20 +9,17 @@
 #include "content/hud/message_scene.h"
 #include "platform/engine/engine.h"
 #include "platform/services/services.h"
+#include "platform/storage/save_store.h"
 
 namespace app {
 namespace {
 
 constexpr char kCannotStartTitle[] = "Steelway cannot start";
-
-// $XDG_DATA_HOME/steelway, or ~/.local/share/steelway.
-std::filesystem::path UserDataDirectory() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-    return std::filesystem::path(xdg) / "steelway";
-  }
-  const char* home = std::getenv("HOME");
-  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "steelway";
-}
+// The window's last place and size, in the save store.
+constexpr char kWindowX[] = "WindowX";
+constexpr char kWindowY[] = "WindowY";
+constexpr char kWindowWidth[] = "WindowWidth";
+constexpr char kWindowHeight[] = "WindowHeight";
 
 // The backend comes first: it brings the sound device, which must be in place before any scene
 // makes sound sources.
@@ -49,9 +45,10 @@ int RunInWindow(const RunArguments& args, const WindowArguments& window) {
     int code = kExitOk;
     try {
       GameOptions game = OptionsFrom(args);
-      if (!game.data_dir) game.data_dir = UserDataDirectory();
+      if (!game.data_dir) game.data_dir = sw::DesktopBackend::UserDataDirectory();
       const auto levels = SetUpGame(engine, game);
       AddKeyboardDriver(engine);
+      AddGamepadDriver(engine);
       AddAutopilot(engine, levels).SetActive(args.autopilot);
       StartGame(engine, *levels,
                 {.level = LevelOption(args), .train = args.train, .scene = std::nullopt});
@@ -62,12 +59,29 @@ int RunInWindow(const RunArguments& args, const WindowArguments& window) {
       engine.LoadSceneNow(sw::kMessageSceneName);
       code = kExitBadScenario;
     }
+    // The window as the player left it, unless a size was asked for.
+    const auto& store = engine.Store();
+    if (!window.size_given && store.HasKey(kWindowWidth)) {
+      backend->SetWindowRect({store.GetInt(kWindowX), store.GetInt(kWindowY),
+                              store.GetInt(kWindowWidth), store.GetInt(kWindowHeight)});
+    }
     const bool on_message = code != kExitOk;
     if (window.screenshot.empty()) {
       backend->Run([&](sw::Engine& e) {
         return (on_message && e.GetInput().BackPressed()) ||
                (window.seconds && e.Time().UnscaledTime() >= *window.seconds);
       });
+      if (!backend->Fullscreen()) {
+        const glm::ivec4 rect = backend->WindowRect();
+        try {
+          engine.Store().SetAll({{kWindowX, rect.x},
+                                 {kWindowY, rect.y},
+                                 {kWindowWidth, rect.z},
+                                 {kWindowHeight, rect.w}});
+        } catch (const sw::StorageError& error) {
+          std::cerr << "steelway: the window's place is not kept: " << error.what() << "\n";
+        }
+      }
       std::cout << "steelway: " << backend->FrameCount() << " frames in "
                 << engine.Time().UnscaledTime() << " s\n";
       return code;

@@ -15,7 +15,9 @@ struct WindowArguments {
   sw::WindowOptions window;
   std::string screenshot;  // write a PNG of the frame at `at_s` and exit
   double at_s = 0.0;
-  std::optional<double> seconds;  // the game ends after this long (none: when the window closes)
+  std::optional<double> seconds;
+  bool size_given = false;  // --size: else the window opens as it was left  // the game ends after
+                            // this long (none: when the window closes)
 };
 
 // Opens the window and plays from the start-up scene, or straight into `args.level`, until the

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game/audio/sound_controller.h"
+#include "game/settings/sound_volumes.h"
 #include "platform/audio/audio_system.h"
 #include "platform/audio/sound_source.h"
 #include "platform/audio/synth.h"
@@ -121,6 +122,7 @@ game::SoundController& AddSoundController(Scene& scene, SceneMusic music, TrainK
   controller._TrainSource = train;
   controller._LevelFailed = failed;
   controller._LevelCompleted = completed;
+  controller.Object().AddComponent<game::SoundVolumes>();
   return controller;
 }
 

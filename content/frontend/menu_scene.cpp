@@ -8,6 +8,7 @@
 #include "content/frontend/menu_diorama.h"
 #include "content/hud/hud_style.h"
 #include "content/hud/panel_motion.h"
+#include "content/hud/settings_page_builder.h"
 #include "content/hud/ui_elements.h"
 #include "game/effects/button_anims.h"
 #include "game/effects/button_scale_anim.h"
@@ -177,6 +178,7 @@ void AddMenuPage(Scene& scene, game::MenuPageHandler& menu) {
   menu._Soundon = sounds.Object().FindChild("SoundOn");
   menu.soundoff = sounds.Object().FindChild("SoundOff");
   AddAchievementsPage(scene, page);
+  AddSettingsButton(scene, page, PinnedAt({1.0f, 1.0f}, {-kMargin, -kMargin}, {200.0f, 64.0f}));
 }
 
 void AddNoticeBanner(Scene& scene) {

@@ -5,6 +5,7 @@
 #include "content/hud/gameplay_bindings.h"
 #include "content/hud/hud_style.h"
 #include "content/hud/panel_motion.h"
+#include "content/hud/settings_page_builder.h"
 #include "content/hud/ui_elements.h"
 #include "game/audio/sound_texture_changer.h"
 #include "game/effects/btn_effect.h"
@@ -161,6 +162,7 @@ void BuildPause(Scene& scene, int sort_order) {
   pictures._soundOFF = "icon_sound_on";
   pictures._target = sound.GetComponent<Image>();
   AddIconButton(scene, "MoreGames", card, 210.0f, "icon_more_games");
+  AddSettingsButton(scene, card, PinnedAt(kCentre, {0.0f, -60.0f}, {240.0f, 56.0f}));
 }
 
 }  // namespace

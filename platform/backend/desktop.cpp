@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <map>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -64,6 +66,58 @@ Key TranslateKey(SDL_Keycode code) {
   }
 }
 
+Key TranslatePadButton(Uint8 button) {
+  switch (button) {
+    case SDL_CONTROLLER_BUTTON_A:
+      return Key::kPadA;
+    case SDL_CONTROLLER_BUTTON_B:
+      return Key::kPadB;
+    case SDL_CONTROLLER_BUTTON_X:
+      return Key::kPadX;
+    case SDL_CONTROLLER_BUTTON_Y:
+      return Key::kPadY;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      return Key::kPadBack;
+    case SDL_CONTROLLER_BUTTON_START:
+      return Key::kPadStart;
+    case SDL_CONTROLLER_BUTTON_LEFTSTICK:
+      return Key::kPadLeftStick;
+    case SDL_CONTROLLER_BUTTON_RIGHTSTICK:
+      return Key::kPadRightStick;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      return Key::kPadLeftShoulder;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      return Key::kPadRightShoulder;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      return Key::kPadUp;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      return Key::kPadDown;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      return Key::kPadLeft;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      return Key::kPadRight;
+    default:
+      return Key::kUnknown;
+  }
+}
+
+// SDL's axes are -32768..32767, y down; ours are -1..1 (triggers 0..1), y up.
+std::optional<std::pair<PadAxis, float>> TranslatePadAxis(Uint8 axis, Sint16 raw) {
+  const float value = static_cast<float>(raw) / 32767.0f;
+  switch (axis) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      return std::pair(PadAxis::kLeftX, value);
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      return std::pair(PadAxis::kLeftY, -value);
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      return std::pair(PadAxis::kLeftTrigger, value);
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      return std::pair(PadAxis::kRightTrigger, value);
+    default:
+      return std::nullopt;
+  }
+}
+
 // The whole file through SDL's reader, which also reads a phone app's packaged assets.
 std::vector<uint8_t> ReadFile(const std::string& path) {
   SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
@@ -85,6 +139,7 @@ struct DesktopBackend::Sdl {
   bool mouse_down = false;
   Vec2 mouse_px{0.0f};
   std::map<SDL_FingerID, std::pair<int, Vec2>> fingers;  // our touch id, last position
+  std::map<SDL_JoystickID, SDL_GameController*> pads;    // open, by instance id
 };
 
 DesktopBackend::DesktopBackend(Engine& engine, const WindowOptions& options)
@@ -109,6 +164,9 @@ bool DesktopBackend::Init() {
     return false;
   }
   sdl_->initialised = true;
+  // Gamepads through SDL's mapping database; pads plugged in now arrive as added events too.
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+    LogInfo(std::string("Desktop: no gamepads: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                       options_.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -141,6 +199,8 @@ bool DesktopBackend::Init() {
   renderer_ = std::make_unique<GlRenderer>(std::move(font));
 
   engine_->SetServices(std::make_unique<DesktopServices>());
+  engine_->Platform().SetFullScreen(options_.fullscreen);
+  full_screen_asked_ = options_.fullscreen;
   if (options_.audio) engine_->Audio().SetBackend(OpenAlBackend::Open());
   engine_->SetDrawCallback([this](Engine& engine) { renderer_->Draw(engine, DrawableSize()); });
   UpdateScreenSize();
@@ -150,6 +210,8 @@ bool DesktopBackend::Init() {
 DesktopBackend::~DesktopBackend() {
   if (renderer_) engine_->SetDrawCallback(nullptr);
   renderer_.reset();  // its GL objects go while the context is current
+  for (const auto& [id, pad] : sdl_->pads)
+    SDL_GameControllerClose(pad);
   if (sdl_->context) SDL_GL_DeleteContext(sdl_->context);
   if (sdl_->window) SDL_DestroyWindow(sdl_->window);
   if (sdl_->initialised) SDL_Quit();
@@ -171,6 +233,17 @@ bool DesktopBackend::RecreateContext() {
     LogInfo(std::string("Desktop: no vsync: ") + SDL_GetError());
   }
   return true;
+}
+
+std::filesystem::path DesktopBackend::UserDataDirectory() {
+#ifdef __ANDROID__
+  if (const char* files = SDL_AndroidGetInternalStoragePath()) return files;
+#endif
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
+    return std::filesystem::path(xdg) / "steelway";
+  }
+  const char* home = std::getenv("HOME");
+  return std::filesystem::path(home && *home ? home : ".") / ".local" / "share" / "steelway";
 }
 
 int DesktopBackend::FrameCap() const {
@@ -212,6 +285,11 @@ void DesktopBackend::RunFixedFrames(int count, float frame_s) {
 
 void DesktopBackend::Frame(float frame_s) {
   ++frames_;
+  // The game's wish (the settings page, F11) changes the window; a failed change is not retried.
+  if (const bool wanted = engine_->Platform().FullScreenWanted(); wanted != full_screen_asked_) {
+    full_screen_asked_ = wanted;
+    SetFullscreen(wanted);
+  }
   engine_->RunFrame(frame_s);  // draws through the callback
   SDL_GL_SwapWindow(sdl_->window);
 }
@@ -232,7 +310,10 @@ void DesktopBackend::HandleEvent(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) UpdateScreenSize();
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) CancelTouches();
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+        CancelTouches();
+        input.FeedFocusLost();
+      }
       break;
     case SDL_KEYDOWN:
     case SDL_KEYUP: {
@@ -241,7 +322,7 @@ void DesktopBackend::HandleEvent(const SDL_Event& event) {
       const SDL_Keycode code = event.key.keysym.sym;
       if (const Key key = TranslateKey(code); key != Key::kUnknown) input.FeedKey(key, down);
       if (down && (code == SDLK_ESCAPE || code == SDLK_AC_BACK)) input.FeedBack();
-      if (down && code == SDLK_F11) SetFullscreen(!Fullscreen());
+      if (down && code == SDLK_F11) engine_->Platform().SetFullScreen(!Fullscreen());
       break;
     }
     case SDL_MOUSEBUTTONDOWN:
@@ -266,6 +347,37 @@ void DesktopBackend::HandleEvent(const SDL_Event& event) {
       }
       break;
     }
+    case SDL_CONTROLLERDEVICEADDED:
+      if (SDL_GameController* pad = SDL_GameControllerOpen(event.cdevice.which)) {
+        sdl_->pads[SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad))] = pad;
+        const char* name = SDL_GameControllerName(pad);
+        LogInfo(std::string("Desktop: gamepad ") + (name ? name : "with no name"));
+      }
+      break;
+    case SDL_CONTROLLERDEVICEREMOVED:
+      if (const auto it = sdl_->pads.find(event.cdevice.which); it != sdl_->pads.end()) {
+        SDL_GameControllerClose(it->second);
+        sdl_->pads.erase(it);
+        // A pad pulled out lets go of everything it held.
+        for (int b = 0; b < SDL_CONTROLLER_BUTTON_MAX; ++b)
+          input.FeedKey(TranslatePadButton(static_cast<Uint8>(b)), false);
+        for (int a = 0; a < SDL_CONTROLLER_AXIS_MAX; ++a) {
+          if (const auto axis = TranslatePadAxis(static_cast<Uint8>(a), 0))
+            input.FeedPadAxis(axis->first, 0.0f);
+        }
+      }
+      break;
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      input.FeedKey(TranslatePadButton(event.cbutton.button), down);
+      if (down && event.cbutton.button == SDL_CONTROLLER_BUTTON_B) input.FeedBack();
+      break;
+    }
+    case SDL_CONTROLLERAXISMOTION:
+      if (const auto axis = TranslatePadAxis(event.caxis.axis, event.caxis.value))
+        input.FeedPadAxis(axis->first, axis->second);
+      break;
     case SDL_MOUSEWHEEL:
       if (event.wheel.which == SDL_TOUCH_MOUSEID) break;
       input.FeedWheel(event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED
@@ -318,6 +430,29 @@ void DesktopBackend::CancelTouches() {
 void DesktopBackend::UpdateScreenSize() {
   const glm::ivec2 size = DrawableSize();
   if (size.x > 0 && size.y > 0) engine_->GetInput().SetScreenSize(Vec2(size));
+}
+
+glm::ivec4 DesktopBackend::WindowRect() const {
+  glm::ivec4 rect(0);
+  SDL_GetWindowPosition(sdl_->window, &rect.x, &rect.y);
+  SDL_GetWindowSize(sdl_->window, &rect.z, &rect.w);
+  return rect;
+}
+
+void DesktopBackend::SetWindowRect(glm::ivec4 rect) {
+  constexpr int kMaxSide = 16384;
+  if (rect.z < 1 || rect.w < 1 || rect.z > kMaxSide || rect.w > kMaxSide) return;
+  SDL_SetWindowSize(sdl_->window, rect.z, rect.w);
+  // Only where its top left corner lies on a display that is there now.
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect bounds;
+    const SDL_Point corner{rect.x, rect.y};
+    if (SDL_GetDisplayBounds(i, &bounds) == 0 && SDL_PointInRect(&corner, &bounds)) {
+      SDL_SetWindowPosition(sdl_->window, rect.x, rect.y);
+      break;
+    }
+  }
+  UpdateScreenSize();
 }
 
 glm::ivec2 DesktopBackend::DrawableSize() const {

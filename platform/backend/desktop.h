@@ -10,13 +10,16 @@
 // - Input: the left mouse button is touch 0 (mouse events SDL makes up from touches are
 //   ignored); fingers are touches 1, 2, ... in pixels with the origin at the bottom left; keys
 //   are fed as Keys; Escape and the phone's back key are also the platform back key; F11
-//   toggles full screen. Losing the focus cancels held touches and pauses nothing.
+//   toggles full screen. Gamepads (SDL's game-controller API, plugged in at any time): buttons
+//   are fed as the Pad keys, B also as the back key, the left stick and the triggers as axes.
+//   Losing the focus cancels held touches and is fed to the input (the game pauses).
 // - The context is OpenGL 3.3 core, or OpenGL ES 3.0 when asked for or when the renderer is
 //   built against the GLES headers.
 // - Audio: OpenAL Soft; when no device opens, the engine keeps the null backend (logged once).
 // Limits: one window per process; the backend must be destroyed before its engine.
 
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -60,6 +63,10 @@ class DesktopBackend {
   DesktopBackend& operator=(const DesktopBackend&) = delete;
   ~DesktopBackend();
 
+  // Where the player's saves live: $XDG_DATA_HOME/steelway, or ~/.local/share/steelway; on a
+  // phone, the app's files directory.
+  static std::filesystem::path UserDataDirectory();
+
   // Frames until the window is closed, the game quits (Services::Quit) or `until` returns true
   // after a frame.
   void Run(const std::function<bool(Engine&)>& until = {});
@@ -80,6 +87,10 @@ class DesktopBackend {
 
   bool Fullscreen() const;
   void SetFullscreen(bool fullscreen);
+  // The window's place on the desktop and its size, in window units: x, y, width, height.
+  glm::ivec4 WindowRect() const;
+  // Moved and sized so; a size outside 1..16384 or a place on no display is left alone.
+  void SetWindowRect(glm::ivec4 rect);
   // The framebuffer's size in pixels (larger than the window's on high-density screens).
   glm::ivec2 DrawableSize() const;
   GlRenderer& Renderer() { return *renderer_; }
@@ -103,6 +114,7 @@ class DesktopBackend {
   std::unique_ptr<GlRenderer> renderer_;
   bool close_requested_ = false;
   int64_t frames_ = 0;
+  bool full_screen_asked_ = false;
 };
 
 }  // namespace sw

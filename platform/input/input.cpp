@@ -20,6 +20,8 @@ constexpr std::string_view kKeyNames[] = {
   "Space", "Enter", "Escape", "Backspace", "Tab",
   "LeftShift", "RightShift", "LeftControl", "RightControl", "LeftAlt", "RightAlt",
   "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12",
+  "PadA", "PadB", "PadX", "PadY", "PadBack", "PadStart", "PadLeftStick", "PadRightStick",
+  "PadLeftShoulder", "PadRightShoulder", "PadUp", "PadDown", "PadLeft", "PadRight",
 };
 // clang-format on
 static_assert(std::size(kKeyNames) == static_cast<size_t>(Key::kCount));
@@ -53,6 +55,11 @@ void Input::FeedBack() {
 
 void Input::FeedWheel(float notches) {
   queued_wheel_ += notches;
+}
+
+void Input::FeedPadAxis(PadAxis axis, float value) {
+  const bool trigger = axis == PadAxis::kLeftTrigger || axis == PadAxis::kRightTrigger;
+  pad_axes_[static_cast<size_t>(axis)] = std::clamp(value, trigger ? 0.0f : -1.0f, 1.0f);
 }
 
 void Input::SetScreenSize(Vec2 size_px) {
@@ -104,6 +111,7 @@ void Input::BeginFrame() {
   back_pressed_ = queued_back_ > 0;
   queued_back_ = std::max(0, queued_back_ - 1);
   wheel_delta_ = queued_wheel_;
+  focus_lost_ = std::exchange(queued_focus_lost_, false);
   queued_wheel_ = 0.0f;
 }
 

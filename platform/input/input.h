@@ -10,8 +10,11 @@
 // most once a frame: events that follow a begin or an end in the same frame wait for the next
 // frame, so a tap shorter than a frame still shows as a press and then a release.
 // Keys: the same rule; a key pressed and released within one frame is held for that frame.
-// Keys have names for scripts ("A", "7", "Space", "Left", "F11"; see KeyName).
+// Keys have names for scripts ("A", "7", "Space", "Left", "F11"; see KeyName). A gamepad's
+// buttons are keys too ("PadA", "PadLeftShoulder"); its sticks and triggers are axes whose last
+// value fed holds until the next.
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <optional>
@@ -22,6 +25,9 @@
 #include "platform/core/math.h"
 
 namespace sw {
+
+// The left stick (x to the right, y up, each -1..1) and the triggers (0..1).
+enum class PadAxis : uint8_t { kLeftX, kLeftY, kLeftTrigger, kRightTrigger, kCount };
 
 enum class TouchPhase { kBegan, kMoved, kStationary, kEnded, kCancelled };
 
@@ -44,6 +50,9 @@ enum class Key : uint8_t {
   kSpace, kEnter, kEscape, kBackspace, kTab,
   kLeftShift, kRightShift, kLeftControl, kRightControl, kLeftAlt, kRightAlt,
   kF1, kF2, kF3, kF4, kF5, kF6, kF7, kF8, kF9, kF10, kF11, kF12,
+  // A gamepad's buttons in the standard layout (A at the bottom of the four, B on the right).
+  kPadA, kPadB, kPadX, kPadY, kPadBack, kPadStart, kPadLeftStick, kPadRightStick,
+  kPadLeftShoulder, kPadRightShoulder, kPadUp, kPadDown, kPadLeft, kPadRight,
   kCount
 };
 // clang-format on
@@ -67,6 +76,10 @@ class Input {
   void FeedBack();
   // Mouse wheel notches, positive away from the user (SDL's sign); summed until the next frame.
   void FeedWheel(float notches);
+  // The window lost the focus (the player switched away); read as FocusLost for one frame.
+  void FeedFocusLost() { queued_focus_lost_ = true; }
+  // Clamped to the axis's range; takes effect at once.
+  void FeedPadAxis(PadAxis axis, float value);
   // Takes effect at once (window resizes arrive between frames).
   void SetScreenSize(Vec2 size_px);
 
@@ -86,8 +99,10 @@ class Input {
   bool KeyPressed(Key key) const { return pressed_[Index(key)]; }
   bool KeyReleased(Key key) const { return released_[Index(key)]; }
   bool BackPressed() const { return back_pressed_; }
+  bool FocusLost() const { return focus_lost_; }
   // The wheel's notches this frame, positive away from the user.
   float WheelDelta() const { return wheel_delta_; }
+  float PadAxisValue(PadAxis axis) const { return pad_axes_[static_cast<size_t>(axis)]; }
 
   Vec2 ScreenSize() const { return screen_size_; }
 
@@ -116,6 +131,9 @@ class Input {
   KeyBits released_;
   bool back_pressed_ = false;
   float wheel_delta_ = 0.0f;
+  bool queued_focus_lost_ = false;
+  bool focus_lost_ = false;
+  std::array<float, static_cast<size_t>(PadAxis::kCount)> pad_axes_{};
   Vec2 screen_size_ = kDefaultScreenSize;
 };
 

@@ -48,6 +48,9 @@ class Services {
   void PostNotice(std::string text) { notices_.push_back(std::move(text)); }
   std::vector<std::string> TakeNotices() { return std::exchange(notices_, {}); }
 
+  // Full screen or a window, as the player chose; a window backend follows the wish each frame.
+  void SetFullScreen(bool on) { full_screen_ = on; }
+  bool FullScreenWanted() const { return full_screen_; }
   bool QuitRequested() const { return quit_requested_; }
   const std::vector<std::string>& OpenedUrls() const { return opened_urls_; }
 
@@ -64,6 +67,7 @@ class Services {
 
   Listener listener_;
   bool quit_requested_ = false;
+  bool full_screen_ = false;
   std::vector<std::string> opened_urls_;
   std::vector<std::string> notices_;
   std::array<std::unique_ptr<AdProvider>, kAdNetworks.size()> ads_;

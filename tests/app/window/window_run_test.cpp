@@ -9,6 +9,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/storage/sqlite_store.h"
+
 namespace {
 
 struct WindowRun {
@@ -23,14 +25,16 @@ double CpuSeconds(const rusage& usage) {
          static_cast<double>(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
+const std::filesystem::path kDataDir =
+    std::filesystem::temp_directory_path() / "steelway_window_run";
+
 WindowRun Play(const std::string& options) {
   rusage before{};
   getrusage(RUSAGE_CHILDREN, &before);
-  const std::string data =
-      (std::filesystem::temp_directory_path() / "steelway_window_run").string();
+  const std::string data = kDataDir.string();
   const std::string command = std::string(STEELWAY_BINARY) +
                               " --assets " STEELWAY_ASSETS_DIR " --data-dir " + data +
-                              " --size 320x180 --level 2 --autopilot " + options;
+                              " --level 2 --autopilot " + options;
   WindowRun run;
   FILE* out = popen(command.c_str(), "r");
   if (!out) return run;
@@ -47,7 +51,7 @@ WindowRun Play(const std::string& options) {
 
 TEST(WindowRun, KeepsToItsFrameCapAndEndsAfterItsSeconds) {
   for (const int cap : {10, 30}) {
-    const WindowRun run = Play("--seconds 3 --max-fps " + std::to_string(cap));
+    const WindowRun run = Play("--size 320x180 --seconds 3 --max-fps " + std::to_string(cap));
     ASSERT_EQ(run.exit_code, 0) << cap;
     EXPECT_NEAR(run.seconds, 3.0, 0.3) << cap;
     // A slow machine may draw fewer; never more than the cap, bar the first frame's slack.
@@ -56,6 +60,16 @@ TEST(WindowRun, KeepsToItsFrameCapAndEndsAfterItsSeconds) {
     std::printf("cap %d: %ld frames, %.1f ms of CPU a frame (start-up included)\n", cap, run.frames,
                 1000.0 * run.cpu_s / static_cast<double>(run.frames));
   }
+}
+
+// The window opens as it was left: a run with a size keeps it, the next run without one gets it.
+TEST(WindowRun, RemembersItsSizeBetweenRuns) {
+  std::filesystem::remove_all(kDataDir);
+  ASSERT_EQ(Play("--size 400x300 --seconds 0.5").exit_code, 0);
+  ASSERT_EQ(Play("--seconds 0.5").exit_code, 0);
+  const auto store = sw::SqliteStore::Open(kDataDir, "save.db");
+  EXPECT_EQ(store->GetInt("WindowWidth"), 400);
+  EXPECT_EQ(store->GetInt("WindowHeight"), 300);
 }
 
 }  // namespace
