@@ -284,7 +284,8 @@ inline constexpr std::array<std::string_view, 5> kThemeScenes{
 
 struct LevelDefinition {
   std::string title;
-  std::string theme;  // one of kThemeScenes
+  std::string objective;  // one line telling the player what the level asks
+  std::string theme;      // one of kThemeScenes
   LevelDataFields level_data;
   Route route;
   // Each list in route order; stations in stop order.

@@ -116,14 +116,15 @@ struct Addition {
   std::string_view name;
   int version;
 };
-constexpr std::array<Addition, 8> kAdditions{{{"horn_zone", 2},
+constexpr std::array<Addition, 9> kAdditions{{{"horn_zone", 2},
                                               {"level_crossing", 2},
                                               {"passengers", 2},
                                               {"junction", 3},
                                               {"signal", 3},
                                               {"ai_train", 3},
                                               {"road_traffic", 3},
-                                              {"tutorial", 4}}};
+                                              {"tutorial", 4},
+                                              {"objective", 5}}};
 
 template <class T>
 std::string Number(T value) {
@@ -564,15 +565,8 @@ class LevelReader {
     ObjectReader r(ctx_, doc, "");
     if (!r.Ok()) return;
     if (!ReadFormat(r)) return;
-    if (const json* title = r.Optional("title")) {
-      if (auto text = ReadString(ctx_, title, r.PathOf("title"))) {
-        if (text->size() > kMaxTitleLength) {
-          ctx_.Error(r.PathOf("title"),
-                     "at most " + std::to_string(kMaxTitleLength) + " characters long");
-        }
-        level_.title = std::move(*text);
-      }
-    }
+    ReadLine(r, "title", level_.title);
+    ReadLine(r, "objective", level_.objective);
     if (const auto theme = ReadChoice(ctx_, r.Required("theme"), r.PathOf("theme"),
                                       Names(kThemeScenes.begin(), kThemeScenes.end()))) {
       level_.theme = kThemeScenes[*theme];
@@ -599,6 +593,19 @@ class LevelReader {
   }
 
  private:
+  // A short text shown to the player, such as the title.
+  void ReadLine(ObjectReader& r, std::string_view key, std::string& out) {
+    const json* value = r.Optional(key);
+    if (!value || !ctx_.Admits(key, r.PathOf(key))) return;
+    if (auto text = ReadString(ctx_, value, r.PathOf(key))) {
+      if (text->size() > kMaxTitleLength) {
+        ctx_.Error(r.PathOf(key),
+                   "at most " + std::to_string(kMaxTitleLength) + " characters long");
+      }
+      out = std::move(*text);
+    }
+  }
+
   bool ReadFormat(ObjectReader& r) {
     const json* format = r.Required("format");
     const json* version = r.Required("version");

@@ -18,7 +18,7 @@
 
 namespace sw {
 
-inline constexpr int kLevelFormatVersion = 4;
+inline constexpr int kLevelFormatVersion = 5;
 inline constexpr int kLastLevelNumber = 50;
 // The train's limit is 10 from "TrainPos" until it meets a speed limit, so one must come soon.
 inline constexpr float kFirstSpeedLimitWithin_m = 100.0f;

@@ -143,7 +143,7 @@ TEST(LevelLoader, MalformedFilesNameThePlaceAndTheFault) {
   const std::vector<IssueCase> cases{
       {"not an object", [](json& doc) { doc = json::array(); }, "", "expected an object"},
       {"wrong format", Set("/format", "steelway-levels"), "/format", "expected \"steelway-level\""},
-      {"newer version", Set("/version", 5), "/version", "up to version 4; this one is version 5"},
+      {"newer version", Set("/version", 6), "/version", "up to version 5; this one is version 6"},
       {"no version", Erase("", "version"), "/version", "required key is missing"},
       {"unknown top-level key", Set("/horn_zones", json::array()), "/horn_zones", "unknown key"},
       {"top-level typo", Rename("", "events", "evnts"), "/evnts", "did you mean \"events\"?"},
