@@ -302,6 +302,26 @@ TEST_P(AutopilotLevel, CompletesWithThreeStarsAndSavesTheProgress) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotLevel, testing::Range(1, 51));
 
+// The level opens with its title and objective on a card that stays through the opening tour
+// and the first seconds of driving, then goes.
+TEST(Scenario, TheTitleCardShowsTheLevelsTitleAndObjectiveThenFades) {
+  const Played run = Play("level_title_card.json");
+  ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+  std::ifstream file(std::filesystem::path(STEELWAY_ASSETS_DIR) / "levels" / "level15.json");
+  const json level = json::parse(file);
+  for (const char* label : {"tour", "driving"}) {
+    SCOPED_TRACE(label);
+    const json snapshot = Snapshot(run.report, label);
+    EXPECT_TRUE(Ui(snapshot, "LevelTitle")["visible"].get<bool>());
+    EXPECT_EQ(Ui(snapshot, "LevelTitle")["text"], level["title"]);
+    EXPECT_EQ(Ui(snapshot, "LevelObjective")["text"], level["objective"]);
+  }
+  const json gone = Snapshot(run.report, "gone");
+  EXPECT_EQ(gone["globals"]["mGameState"], "GamePlay");
+  EXPECT_FALSE(Ui(gone, "LevelTitle")["visible"].get<bool>());
+  EXPECT_FALSE(Ui(gone, "LevelObjective")["visible"].get<bool>());
+}
+
 TEST(Scenario, ACompletionOnAFullPurseFillsItWithoutOverflowing) {
   const Played run = Play("complete_with_a_full_purse.json", {"level2_one_stop.json"});
   ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
