@@ -92,14 +92,11 @@ def drive(binary, level):
 def features(doc):
     events = doc["events"]
     count = lambda kind: sum(1 for e in events if kind in e)
-    parts = [f"{count(k)} {name}" for k, name in
-             (("signal", "signals"), ("junction", "junctions"), ("level_crossing", "crossings"),
-              ("ai_train", "AI trains")) if count(k)]
     cars = sum(len(e["level_crossing"].get("road_traffic", {}).get("cars", []))
                for e in events if "level_crossing" in e)
-    if cars:
-        parts.append(f"{cars} cars")
-    return ", ".join(parts) or "-"
+    counts = [(count("signal"), "signal"), (count("junction"), "junction"),
+              (count("level_crossing"), "crossing"), (cars, "car"), (count("ai_train"), "AI train")]
+    return ", ".join(f"{n} {name}{'s' if n > 1 else ''}" for n, name in counts if n) or "-"
 
 
 def route_length(doc):
@@ -127,8 +124,8 @@ def main():
     failed = False
     if args.markdown:
         print("| level | title | theme | stops | route | features | limits (s) | autopilot (s) "
-              "| steady driver (s) |")
-        print("|---|---|---|---|---|---|---|---|---|")
+              "| steady driver (s) | XP for three stars |")
+        print("|---|---|---|---|---|---|---|---|---|---|")
     for level, report in reports.items():
         path = LEVELS / f"level{level}.json"
         doc = json.loads(path.read_text())
@@ -167,7 +164,8 @@ def main():
             print(f"| {level} | {doc.get('title', '')} | {doc['theme']} | {data['mi_NoOfStops']} | "
                   f"{route_length(doc) / 1000:.1f} km | {features(doc)} | "
                   f"{' + '.join(map(str, limits))} | {' + '.join(f'{t:.0f}' for t in used)} | "
-                  f"{' + '.join(f'{t:.0f}' for t in slowest)} |")
+                  f"{' + '.join(f'{t:.0f}' for t in slowest)} | "
+                  f"{data['_iMaximumXPToGainForRewards']} |")
         else:
             print(f"level {level:2}: limits {limits} autopilot {[round(t) for t in used]} "
                   f"(least left {left:.0%}) steady {[round(t) for t in slowest]} (least left "
