@@ -18,7 +18,7 @@ namespace {
 constexpr int kTitleCardSortOrder = (kHudSortOrder + kPopUpSortOrder) / 2;
 // Under the timer and speed read-outs, which reach 152 units down from the top.
 constexpr Vec2 kCardAt{0.0f, -166.0f};
-constexpr Vec2 kCardSize{760.0f, 104.0f};
+constexpr Vec2 kCardSize{760.0f, 118.0f};
 
 }  // namespace
 
@@ -28,11 +28,11 @@ void BuildLevelTitleCard(Scene& scene, const std::string& title, const std::stri
   Image& card = AddImage(scene, "LevelTitleCard", root, PinnedAt({0.5f, 1.0f}, kCardAt, kCardSize),
                          "rounded_panel", kPanel, false);
   Text& heading = AddText(scene, "LevelTitle", card.Object(),
-                          PinnedAt({0.5f, 1.0f}, {0.0f, -8.0f}, {740.0f, 52.0f}), title,
+                          PinnedAt({0.5f, 1.0f}, {0.0f, -8.0f}, {740.0f, 48.0f}), title,
                           {kLabelSize + 8.0f, kGold, TextAlignment::kMiddleCenter});
   Text& line = AddText(scene, "LevelObjective", card.Object(),
-                       PinnedAt({0.5f, 0.0f}, {0.0f, 8.0f}, {740.0f, 36.0f}), objective,
-                       {kSmallSize + 2.0f, kWhite, TextAlignment::kMiddleCenter});
+                       PinnedAt({0.5f, 0.0f}, {0.0f, 6.0f}, {740.0f, 56.0f}), objective,
+                       {kSmallSize, kWhite, TextAlignment::kMiddleCenter});
   auto& fade = root.AddComponent<game::LevelTitleCard>();
   fade._Parts = {&card, &heading, &line};
 }
