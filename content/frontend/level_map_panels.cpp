@@ -124,10 +124,16 @@ void BuildLevelPage(Scene& scene, game::LevelSelectionHandler& handler, game::Le
 
 void BuildDetailsPopUp(Scene& scene, game::LevelSelectionHandler& handler,
                        std::span<const TrainModel> trains) {
-  SceneObject& card = AddPopUp(scene, "LevelDetailsPopUp", 20, {760.0f, 520.0f});
+  SceneObject& card = AddPopUp(scene, "LevelDetailsPopUp", 20, {760.0f, 600.0f});
   handler._LevelDetailsPopUp = &card.Root();
   handler._LevelNo =
-      &AddLine(scene, "LevelNo", card, kCardTop, {0.0f, -40.0f}, "", kGold, kTitleSize);
+      &AddLine(scene, "LevelNo", card, kCardTop, {0.0f, -36.0f}, "", kGold, kTitleSize);
+  handler._TitleText =
+      &AddText(scene, "LevelTitle", card, PinnedAt(kCardTop, {0.0f, -84.0f}, {720.0f, 40.0f}), "",
+               {kLabelSize, kGold, TextAlignment::kMiddleCenter});
+  handler._ObjectiveText =
+      &AddText(scene, "LevelObjective", card, PinnedAt(kCardTop, {0.0f, -122.0f}, {720.0f, 32.0f}),
+               "", {kSmallSize, kWhite, TextAlignment::kMiddleCenter});
   struct Row {
     const char* label_name;
     const char* label;
@@ -137,7 +143,7 @@ void BuildDetailsPopUp(Scene& scene, game::LevelSelectionHandler& handler,
   const std::array<Row, 2> rows{{{"StopsLabel", "STOPS", "StopsText", &handler._StopsText},
                                  {"TimerLabel", "TIME", "TimerText", &handler._TimerText}}};
   for (size_t r = 0; r < rows.size(); ++r) {
-    const float y = -110.0f - 52.0f * static_cast<float>(r);
+    const float y = -170.0f - 52.0f * static_cast<float>(r);
     AddLine(scene, rows[r].label_name, card, kCardTop, {-200.0f, y}, rows[r].label);
     *rows[r].field = &AddLine(scene, rows[r].value_name, card, kCardTop, {-40.0f, y}, "");
   }

@@ -1,9 +1,10 @@
 #pragma once
 // The level map's canvases, each wired to the level selection handler: the level page (star
 // total "StarsCount", coin balance "CoinsText", "Back", "MoreGames" and the paging arrows
-// "LeftArrow" and "RightArrow"), the details pop-up ("LevelNo", "StopsText", "TimerText", "XP1"
-// to "XP3", the train and theme pictures, "Play", "Close"), the gate pop-up ("StarReqText",
-// "CoinReqText", "UnlockUsingStars", "UnlockUsingCoins", "Cancel_star") and the fade curtain.
+// "LeftArrow" and "RightArrow"), the details pop-up ("LevelNo", the level's "LevelTitle" and
+// "LevelObjective", "StopsText", "TimerText", "XP1" to "XP3", the train and theme pictures,
+// "Play", "Close"), the gate pop-up ("StarReqText", "CoinReqText", "UnlockUsingStars",
+// "UnlockUsingCoins", "Cancel_star") and the fade curtain.
 // Buttons send their names to the handler; the panels come and go by their animation groups.
 
 #include <span>

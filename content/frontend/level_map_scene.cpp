@@ -136,6 +136,8 @@ void AddLevelDetails(SceneObject& button, const LevelDefinition* level) {
   details.mi_TimerCountinSec =
       std::accumulate(data.mf_TimeInSec.begin(), data.mf_TimeInSec.end(), 0);
   details.mi_XPTotal = data._iMaximumXPToGainForRewards;
+  details.sTitle = level->title;
+  details.sObjective = level->objective;
 }
 
 SceneObject& AddLevelButton(Scene& scene, SceneObject& map, int32_t number,

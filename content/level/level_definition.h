@@ -287,7 +287,8 @@ enum class TimeOfDay { kDay, kMorning, kEvening };
 
 struct LevelDefinition {
   std::string title;
-  std::string theme;  // one of kThemeScenes
+  std::string objective;  // one line telling the player what the level asks
+  std::string theme;      // one of kThemeScenes
   TimeOfDay light = TimeOfDay::kDay;
   LevelDataFields level_data;
   Route route;

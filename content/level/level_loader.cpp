@@ -118,15 +118,16 @@ struct Addition {
   std::string_view name;
   int version;
 };
-constexpr std::array<Addition, 9> kAdditions{{{"horn_zone", 2},
-                                              {"level_crossing", 2},
-                                              {"passengers", 2},
-                                              {"junction", 3},
-                                              {"signal", 3},
-                                              {"ai_train", 3},
-                                              {"road_traffic", 3},
-                                              {"tutorial", 4},
-                                              {"light", 5}}};
+constexpr std::array<Addition, 10> kAdditions{{{"horn_zone", 2},
+                                               {"level_crossing", 2},
+                                               {"passengers", 2},
+                                               {"junction", 3},
+                                               {"signal", 3},
+                                               {"ai_train", 3},
+                                               {"road_traffic", 3},
+                                               {"tutorial", 4},
+                                               {"light", 5},
+                                               {"objective", 5}}};
 const Names kLights{"day", "morning", "evening"};
 
 template <class T>
@@ -568,15 +569,8 @@ class LevelReader {
     ObjectReader r(ctx_, doc, "");
     if (!r.Ok()) return;
     if (!ReadFormat(r)) return;
-    if (const json* title = r.Optional("title")) {
-      if (auto text = ReadString(ctx_, title, r.PathOf("title"))) {
-        if (text->size() > kMaxTitleLength) {
-          ctx_.Error(r.PathOf("title"),
-                     "at most " + std::to_string(kMaxTitleLength) + " characters long");
-        }
-        level_.title = std::move(*text);
-      }
-    }
+    ReadLine(r, "title", level_.title);
+    ReadLine(r, "objective", level_.objective);
     if (const auto theme = ReadChoice(ctx_, r.Required("theme"), r.PathOf("theme"),
                                       Names(kThemeScenes.begin(), kThemeScenes.end()))) {
       level_.theme = kThemeScenes[*theme];
@@ -607,6 +601,19 @@ class LevelReader {
   }
 
  private:
+  // A short text shown to the player, such as the title.
+  void ReadLine(ObjectReader& r, std::string_view key, std::string& out) {
+    const json* value = r.Optional(key);
+    if (!value || !ctx_.Admits(key, r.PathOf(key))) return;
+    if (auto text = ReadString(ctx_, value, r.PathOf(key))) {
+      if (text->size() > kMaxTitleLength) {
+        ctx_.Error(r.PathOf(key),
+                   "at most " + std::to_string(kMaxTitleLength) + " characters long");
+      }
+      out = std::move(*text);
+    }
+  }
+
   bool ReadFormat(ObjectReader& r) {
     const json* format = r.Required("format");
     const json* version = r.Required("version");

@@ -8,6 +8,7 @@
 
 #include "content/audio/sound_setup.h"
 #include "content/hud/gameplay_hud.h"
+#include "content/hud/level_title_card.h"
 #include "content/level/route_geometry.h"
 #include "content/scenes/ground_grid.h"
 #include "content/scenes/level_builder.h"
@@ -156,6 +157,8 @@ void BuildThemeScene(Scene& scene, std::string_view theme, const LevelLibrary& l
   const float flat_ground_m = AddSkyAndGround(scene, style, theme_levels, played);
   SceneObject& camera = AddCamera(scene);
   BuildGameplayHud(scene);
+  if (const LevelDefinition* played = levels.Find(game::GlobalVariables::iCurrentLevel))
+    BuildLevelTitleCard(scene, played->title, played->objective);
   auto& manager = scene.CreateObject(kGamePlayManager).AddComponent<game::GamePlayManager>();
   manager._DiffTrains = std::move(templates);
   scene.CreateObject(kClickEvent).AddComponent<game::GUIClickEvent>();

@@ -462,6 +462,8 @@ void LevelSelectionHandler::setDataAfterDelay() {
   SetText(_XP1, std::to_string(details->mi_XP1));
   SetText(_XP2, std::to_string(details->mi_XP2));
   SetText(_XP3, std::to_string(details->mi_XP3));
+  SetText(_TitleText, details->sTitle);
+  SetText(_ObjectiveText, details->sObjective);
 }
 
 void LevelSelectionHandler::setLevelDetailsAfterDelay() {

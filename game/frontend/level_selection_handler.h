@@ -46,6 +46,7 @@ class LevelSelectionHandler : public sw::Behaviour<LevelSelectionHandler> {
   sw::Ref<sw::SceneObject> _UnlockLevel6, _UnlockLevel11, _UnlockLevel16, _UnlockLevel21,
       _UnlockLevel26, _UnlockLevel31, _UnlockLevel36, _UnlockLevel41, _UnlockLevel46;
   sw::Ref<sw::Text> _TimerText, _StopsText, _XP1, _XP2, _XP3, _LevelNo;
+  sw::Ref<sw::Text> _TitleText, _ObjectiveText;  // the chosen level's title and objective
   sw::Ref<sw::Image> _TrainSelected, _ThemeSelected;
   sw::Ref<sw::Text> _StarsCount, _CoinsText;
   std::vector<std::string> _TrainTextures;  // sprites by GlobalVariables::i_CurrentTrainSelected

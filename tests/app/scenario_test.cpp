@@ -265,12 +265,25 @@ TEST(Scenario, ANewPlayerFollowsEveryHintOfLevelOne) {
 
 // The autopilot drives every shipped level through the HUD to its last station, in time, for
 // three stars; completion saves the best stars, the star total, the coins and the next level.
+// A careful driver has slack: the autopilot reaches each station with at least 15% of that
+// segment's limit left (scripts/level_times.py prints the times and sets the limits from them).
 class AutopilotLevel : public testing::TestWithParam<int> {};
 
 TEST_P(AutopilotLevel, CompletesWithThreeStarsAndSavesTheProgress) {
   const int level = GetParam();
   const Played run = Play("autopilot_level" + std::to_string(level) + ".json");
   ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+  std::ifstream file(std::filesystem::path(STEELWAY_ASSETS_DIR) / "levels" /
+                     ("level" + std::to_string(level) + ".json"));
+  const json data = json::parse(file)["level_data"];
+  const json& limits = data["mf_TimeInSec"];
+  for (int stop = 1; stop <= data["mi_NoOfStops"].get<int>(); ++stop) {
+    SCOPED_TRACE("stop " + std::to_string(stop));
+    const float left =
+        Snapshot(run.report, "stop " + std::to_string(stop))["run"]["mf_LevelCompleteTimer"]
+            .get<float>();
+    EXPECT_GE(left, 0.15f * limits[stop - 1].get<float>());
+  }
   json complete = Snapshot(run.report, "complete");
   EXPECT_EQ(complete["globals"]["mGameState"], "LevelComplete");
   EXPECT_EQ(complete["run"]["unlockedStars"], 3);
@@ -279,15 +292,35 @@ TEST_P(AutopilotLevel, CompletesWithThreeStarsAndSavesTheProgress) {
   json prefs = complete["prefs"];
   EXPECT_EQ(prefs["StarsGainedInEachLevel" + std::to_string(level)], 3);
   EXPECT_EQ(prefs["TotalStarsGainedInAllLevels"], 3);
-  EXPECT_EQ(prefs["TotalLevelsToUnlock"], level + 1);
+  // The last level earns no level after it.
+  EXPECT_EQ(prefs["TotalLevelsToUnlock"], std::min(level + 1, 50));
   EXPECT_GT(prefs["CoinsAvalaibleInGame"].get<int>(), 0);
   EXPECT_EQ(Ui(complete, "LC_RewardEarned")["text"],
             std::to_string(prefs["CoinsAvalaibleInGame"].get<int>()));
   EXPECT_TRUE(Ui(complete, "NextLevel")["visible"].get<bool>());
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotLevel,
-                         testing::Values(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14));
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotLevel, testing::Range(1, 51));
+
+// The level opens with its title and objective on a card that stays through the opening tour
+// and the first seconds of driving, then goes.
+TEST(Scenario, TheTitleCardShowsTheLevelsTitleAndObjectiveThenFades) {
+  const Played run = Play("level_title_card.json");
+  ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+  std::ifstream file(std::filesystem::path(STEELWAY_ASSETS_DIR) / "levels" / "level15.json");
+  const json level = json::parse(file);
+  for (const char* label : {"tour", "driving"}) {
+    SCOPED_TRACE(label);
+    const json snapshot = Snapshot(run.report, label);
+    EXPECT_TRUE(Ui(snapshot, "LevelTitle")["visible"].get<bool>());
+    EXPECT_EQ(Ui(snapshot, "LevelTitle")["text"], level["title"]);
+    EXPECT_EQ(Ui(snapshot, "LevelObjective")["text"], level["objective"]);
+  }
+  const json gone = Snapshot(run.report, "gone");
+  EXPECT_EQ(gone["globals"]["mGameState"], "GamePlay");
+  EXPECT_FALSE(Ui(gone, "LevelTitle")["visible"].get<bool>());
+  EXPECT_FALSE(Ui(gone, "LevelObjective")["visible"].get<bool>());
+}
 
 TEST(Scenario, ACompletionOnAFullPurseFillsItWithoutOverflowing) {
   const Played run = Play("complete_with_a_full_purse.json", {"level2_one_stop.json"});

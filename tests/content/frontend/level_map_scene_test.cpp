@@ -24,6 +24,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/storage/save_store.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/text.h"
 #include "platform/ui/ui_system.h"
 
 namespace sw::test {
@@ -158,19 +159,30 @@ TEST_F(RealLevelMapTest, ALaterLevelThatShipsStartsItsAssignedScene) {
   EXPECT_TRUE(engine.HasScene(game::GlobalVariables::sSceneToBeLoaded));
 }
 
-TEST_F(RealLevelMapTest, ALevelThatDoesNotShipCannotBePlayed) {
+// Every level ships; the details pop-up shows the chosen level's own title and objective.
+TEST_F(RealLevelMapTest, TheDetailsOfALevelShowItsTitleAndObjective) {
   engine.Store().SetInt("UnloackedLevelsCount", 20);
   game::GlobalVariables::iCurrentLevel = 15;
   Open();
   backend.RunFor(0.7);
   const Vec4 coming_soon = Handler()._ComingSoonSprite.color;
-  EXPECT_EQ(Named("Level15").GetComponent<MeshRenderer>()->Color(), coming_soon);
-  EXPECT_NE(Named("Level14").GetComponent<MeshRenderer>()->Color(), coming_soon);
+  for (int level = 1; level <= 50; ++level) {
+    EXPECT_NE(Named("Level" + std::to_string(level)).GetComponent<MeshRenderer>()->Color(),
+              coming_soon)
+        << level;
+  }
   TapOnMap("Level15");
-  backend.RunFor(2.0);
-  EXPECT_EQ(Handler().mPopUpState, game::e_POPUP_STATE::Levels);
-  EXPECT_FALSE(Drawn("LevelDetailsPopUp"));
-  EXPECT_TRUE(loaded.empty());
+  backend.RunFor(1.6);
+  ASSERT_EQ(Handler().mPopUpState, game::e_POPUP_STATE::LevelDetails);
+  const nlohmann::json level =
+      nlohmann::json::parse(std::ifstream(kAssetsDir / "levels/level15.json"));
+  for (const auto& [name, key] :
+       {std::pair{"LevelTitle", "title"}, {"LevelObjective", "objective"}}) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(Named(name).GetComponent<Text>()->IsVisible());
+    EXPECT_FALSE(level[key].get<std::string>().empty());
+    EXPECT_EQ(Named(name).GetComponent<Text>()->String(), level[key].get<std::string>());
+  }
 }
 
 TEST_F(RealLevelMapTest, AFingerScrollsTheMapButNotFromTheTopBar) {

@@ -239,7 +239,9 @@ TEST_P(ShippedLevelScene, TrackIsOneChainFromTrainPosAsLongAsTheRoute) {
     ASSERT_LE(s->Next().size(), 2u);
     TrackSegment* next = nullptr;
     for (const Ref<TrackSegment>& joined : s->Next()) {
-      EXPECT_EQ(s->Points().back(), joined->Points().front());
+      // A junction's line is laid from its own pose on the route: kilometres out, in floats,
+      // its ends land up to a couple of centimetres from the track's.
+      EXPECT_LT(glm::distance(s->Points().back(), joined->Points().front()), 0.05f);
       if (on_route(joined.Get())) {
         next = joined.Get();
       } else {

@@ -1,0 +1,40 @@
+#include "content/hud/level_title_card.h"
+
+#include "content/hud/gameplay_hud.h"
+#include "content/hud/hud_style.h"
+#include "content/hud/ui_elements.h"
+#include "game/gameplay/level_title_card.h"
+#include "platform/core/scene.h"
+#include "platform/core/scene_object.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/image.h"
+
+namespace sw {
+
+using namespace hud_style;
+
+namespace {
+
+constexpr int kTitleCardSortOrder = (kHudSortOrder + kPopUpSortOrder) / 2;
+// Under the timer and speed read-outs, which reach 152 units down from the top.
+constexpr Vec2 kCardAt{0.0f, -166.0f};
+constexpr Vec2 kCardSize{760.0f, 118.0f};
+
+}  // namespace
+
+void BuildLevelTitleCard(Scene& scene, const std::string& title, const std::string& objective) {
+  if (title.empty() && objective.empty()) return;
+  SceneObject& root = AddCanvas(scene, "LevelTitleCanvas", kTitleCardSortOrder).Object();
+  Image& card = AddImage(scene, "LevelTitleCard", root, PinnedAt({0.5f, 1.0f}, kCardAt, kCardSize),
+                         "rounded_panel", kPanel, false);
+  Text& heading = AddText(scene, "LevelTitle", card.Object(),
+                          PinnedAt({0.5f, 1.0f}, {0.0f, -8.0f}, {740.0f, 48.0f}), title,
+                          {kLabelSize + 8.0f, kGold, TextAlignment::kMiddleCenter});
+  Text& line = AddText(scene, "LevelObjective", card.Object(),
+                       PinnedAt({0.5f, 0.0f}, {0.0f, 6.0f}, {740.0f, 56.0f}), objective,
+                       {kSmallSize, kWhite, TextAlignment::kMiddleCenter});
+  auto& fade = root.AddComponent<game::LevelTitleCard>();
+  fade._Parts = {&card, &heading, &line};
+}
+
+}  // namespace sw
