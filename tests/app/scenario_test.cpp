@@ -2,6 +2,7 @@
 // (global state lives for a process), checked through their exit codes and reports.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -31,8 +32,8 @@ struct Played {
 
 Played Play(const std::string& scenario, const std::vector<std::string>& level_files = {},
             const std::string& extra_arguments = "") {
-  const std::filesystem::path report =
-      std::filesystem::temp_directory_path() / ("steelway-" + scenario);
+  const std::filesystem::path report = std::filesystem::temp_directory_path() /
+                                       ("steelway-" + std::to_string(getpid()) + "-" + scenario);
   std::filesystem::remove(report);
   std::string command = std::string(STEELWAY_BINARY) + " --headless --scenario " +
                         (kHere / "scenarios" / scenario).string() + " --report " + report.string();
@@ -431,7 +432,8 @@ TEST(Scenario, ShowroomBuysWithTheKeyboardAndPlaysTheBoughtTrain) {
 // opened and played to the end, Next Level, and back on the map with level 4 open. A second
 // launch on the same saves shows the same map.
 TEST(Scenario, FromLaunchThroughAPlayedLevelBackToTheMapAndAgainAfterARestart) {
-  const std::filesystem::path data = std::filesystem::temp_directory_path() / "steelway-journey";
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("steelway-journey-" + std::to_string(getpid()));
   std::filesystem::remove_all(data);
   const Played run = Play("front_end_journey.json", {}, "--data-dir " + data.string());
   ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);

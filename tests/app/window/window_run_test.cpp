@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -26,7 +27,7 @@ double CpuSeconds(const rusage& usage) {
 }
 
 const std::filesystem::path kDataDir =
-    std::filesystem::temp_directory_path() / "steelway_window_run";
+    std::filesystem::temp_directory_path() / ("steelway_window_run-" + std::to_string(getpid()));
 
 WindowRun Play(const std::string& options) {
   rusage before{};
