@@ -132,6 +132,7 @@ class Body : public Behaviour<Body> {
     Vec3 last_position{0.0f};
     Quat last_rotation{1.0f, 0.0f, 0.0f, 0.0f};
     double last_sample_s = 0.0;
+    uint64_t last_version = 0;  // its object's world version at the last sample
   };
 
   void Wake();

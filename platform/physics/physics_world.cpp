@@ -211,6 +211,16 @@ void PhysicsWorld::Step(float step_s) {
 void PhysicsWorld::DeriveKinematic(Body& body, double now_s, float step_s) {
   Body::RunState& run = body.run_;
   const SceneObject& object = body.Object();
+  const uint64_t version = object.WorldVersion();
+  if (run.sampled && version == run.last_version && now_s > run.last_sample_s) {
+    // Not moved since the last sample, a frame or more ago: at rest, without working it out.
+    body.velocity_ = Vec3(0.0f);
+    body.angular_velocity_ = Vec3(0.0f);
+    run.last_sample_s = now_s;
+    run.impact_velocity = body.velocity_;
+    return;
+  }
+  run.last_version = version;
   const Vec3 position = object.Position();
   const Quat rotation = object.Rotation();
   if (!run.sampled) {

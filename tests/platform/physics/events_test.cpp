@@ -226,7 +226,8 @@ TEST(Contacts, AKinematicBoxLandingOnAStaticOneReportsItsPointsToBothSides) {
   f.Steps(1);
   box.SetPosition({1.0f, 0.99f, 0.5f});  // still touching: no new contact
   f.Steps(3);
-  EXPECT_EQ(f.journal, (Journal{"t.contact:Box", "b.contact:Table"}));
+  // Both sides, in the order of the colliders' ids (which slots the process reused decides).
+  EXPECT_THAT(f.journal, testing::UnorderedElementsAre("t.contact:Box", "b.contact:Table"));
   ASSERT_EQ(box_log.contacts.size(), 1u);
   const Contact& c = box_log.contacts[0];
   ASSERT_EQ(c.points.size(), 4u);
