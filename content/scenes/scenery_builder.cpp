@@ -43,13 +43,14 @@ constexpr Vec4 kWindmillColor{0.92f, 0.93f, 0.95f, 1.0f};
 constexpr Vec4 kWhite{1.0f};
 // Pieces sink a little into the ground, so that none floats on a slope.
 constexpr float kSink_m = 0.3f;
-// Stations: the building this far behind the platform; a name board near each end of a long
-// platform (one in the middle of a short one), on posts at its back edge, facing the track.
+// Stations: the building this far behind the platform (behind the station camera too); a name board
+// near each end of a long platform (one in the middle of a short one), on posts at its back edge,
+// facing the track.
 constexpr char kStationBuilding[] = "StationBuilding";
 constexpr char kStationBuildingMesh[] = "station_buildings";
 constexpr char kNameBoard[] = "NameBoard";
 constexpr char kNameBoardFace[] = "NameBoardFace";
-constexpr float kBuildingBehind_m = 1.5f;
+constexpr float kBuildingBehind_m = 12.0f;
 constexpr float kBoardFromEnd_m = 7.0f;
 constexpr float kBoardInsideBack_m = 0.5f;
 constexpr float kShortPlatform_m = 30.0f;

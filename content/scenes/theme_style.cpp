@@ -61,7 +61,7 @@ std::array<ThemeStyle, 5> MakeStyles() {
   // A green island in a turquoise sea under a high tropical sun: palms, huts and a harbour.
   ThemeStyle island = day;
   island.scene = "GreenIland_theme";
-  island.ground_color = {0.33f, 0.62f, 0.28f, 1.0f};
+  island.ground_color = {0.3f, 0.52f, 0.25f, 1.0f};
   island.light = {.sun_color = {1.0f, 0.96f, 0.84f},
                   .sun_intensity = 1.1f,
                   .sun_angles_deg = {62.0f, 160.0f, 0.0f},
@@ -220,8 +220,8 @@ WorldLight LightAt(const ThemeStyle& style, TimeOfDay time) {
                       morning ? Vec3(0.42f, 0.52f, 0.78f) : Vec3(0.2f, 0.22f, 0.45f), 0.6f);
   light.sky_horizon = Mix(style.light.sky_horizon,
                           morning ? Vec3(1.0f, 0.8f, 0.66f) : Vec3(0.98f, 0.55f, 0.35f), 0.65f);
-  light.ambient =
-      Mix(style.light.ambient, morning ? Vec3(0.42f, 0.38f, 0.4f) : Vec3(0.36f, 0.26f, 0.3f), 0.6f);
+  light.ambient = Mix(style.light.ambient,
+                      morning ? Vec3(0.42f, 0.38f, 0.4f) : Vec3(0.42f, 0.34f, 0.36f), 0.6f);
   return light;
 }
 
