@@ -160,6 +160,9 @@ MeshData Piece(std::string_view mesh, Vec4 c) {
     Add(out, Rock(6, 4, 0.18f), c, {0, 0.4f, 0}, Vec3(1.0f, 0.8f, 0.85f));
   } else if (mesh == "hill" || mesh == "dune") {
     Add(out, Lump(2 * kRound, 6), c, {0, 0, 0}, Vec3(1.0f, 2.0f, 1.0f));
+  } else if (mesh == "far_hill") {
+    // On the horizon, hazy and hundreds of metres off: a quarter of the faces is enough.
+    Add(out, Lump(kRound, 4), c, {0, 0, 0}, Vec3(1.0f, 2.0f, 1.0f));
   } else if (mesh == "mesa") {
     // Bands of rock, the cap overhanging a little.
     Add(out, ConeMesh(0.5f, 0.44f, 0.55f, kRound, Shading::kFlat), c, {0, 0.275f, 0});

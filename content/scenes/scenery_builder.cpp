@@ -43,13 +43,15 @@ constexpr Vec4 kWindmillColor{0.92f, 0.93f, 0.95f, 1.0f};
 constexpr Vec4 kWhite{1.0f};
 // Pieces sink a little into the ground, so that none floats on a slope.
 constexpr float kSink_m = 0.3f;
-// Stations: the building this far behind the platform; a name board near each end of a long
-// platform (one in the middle of a short one), on posts at its back edge, facing the track.
+// Stations: the building this far behind the platform (behind the station camera too); a name board
+// near each end of a long platform (one in the middle of a short one), on posts at its back edge,
+// facing the track.
 constexpr char kStationBuilding[] = "StationBuilding";
 constexpr char kStationBuildingMesh[] = "station_buildings";
 constexpr char kNameBoard[] = "NameBoard";
 constexpr char kNameBoardFace[] = "NameBoardFace";
-constexpr float kBuildingBehind_m = 1.5f;
+constexpr float kBuildingBehind_m = 12.0f;
+constexpr float kCameraRoom_m = 3.0f;
 constexpr float kBoardFromEnd_m = 7.0f;
 constexpr float kBoardInsideBack_m = 0.5f;
 constexpr float kShortPlatform_m = 30.0f;
@@ -233,8 +235,22 @@ void DressStations(SceneObject& parent, const LevelDefinition& level, const Rout
     const float middle = 0.5f * (station.at_m + station.ZoneEnd_m());
     const RoutePose pose = geometry.PoseAt(middle);
     const float back_m = kPlatformEdge_m + kPlatformWidth_m;
-    Vec3 spot = pose.position +
-                pose.right * (side * (back_m + kBuildingBehind_m + 0.5f * kind.min_scale.x));
+    // Stepped back further while a camera would stand inside it (the tour's view of the
+    // platform, a bridge view).
+    float building_out_m = back_m + kBuildingBehind_m + 0.5f * kind.min_scale.x;
+    for (int attempt = 0; attempt < kTriesPerPiece; ++attempt) {
+      const Vec3 centre = pose.position + pose.right * (side * building_out_m);
+      const bool clear =
+          std::none_of(area.clear_spots.begin(), area.clear_spots.end(), [&](const Vec3& p) {
+            const Vec3 d = p - centre;
+            return std::abs(glm::dot(d, pose.right)) < 0.5f * kind.min_scale.x + kCameraRoom_m &&
+                   std::abs(glm::dot(d, HeadingDirection(pose.heading_deg))) <
+                       0.5f * kind.min_scale.z + kCameraRoom_m;
+          });
+      if (clear) break;
+      building_out_m += kind.min_scale.x + 2.0f * kCameraRoom_m;
+    }
+    Vec3 spot = pose.position + pose.right * (side * building_out_m);
     spot.y = ground.HeightAt(spot.x, spot.z) - kSink_m;
     // Its front (-x) faces the track.
     const float yaw = pose.heading_deg + (side > 0.0f ? 0.0f : 180.0f);

@@ -52,8 +52,9 @@ std::array<ThemeStyle, 5> MakeStyles() {
                      {"field", {0.55f, 0.42f, 0.26f, 1.0f}, {14, 1, 20}, {24, 1, 36}, 1, kProps}},
       .far_kinds = {{"hill", {0.3f, 0.5f, 0.22f, 1.0f}, {60, 15, 60}, {140, 40, 140}, 1, 0},
                     {"barn", {0.62f, 0.16f, 0.12f, 1.0f}, {9, 7, 13}, {11, 8, 16}, 1, 0}},
-      .horizon_kinds = {{"hill", {0.32f, 0.5f, 0.25f, 1.0f}, {180, 30, 160}, {320, 70, 260}, 3, 0},
-                        {"hill", {0.24f, 0.42f, 0.2f, 1.0f}, {160, 25, 140}, {260, 50, 220}, 2, 0}},
+      .horizon_kinds =
+          {{"far_hill", {0.32f, 0.5f, 0.25f, 1.0f}, {180, 30, 160}, {320, 70, 260}, 3, 0},
+           {"far_hill", {0.24f, 0.42f, 0.2f, 1.0f}, {160, 25, 140}, {260, 50, 220}, 2, 0}},
       .near_per_chunk = 6,
       .far_per_chunk = 1,
   };
@@ -61,7 +62,7 @@ std::array<ThemeStyle, 5> MakeStyles() {
   // A green island in a turquoise sea under a high tropical sun: palms, huts and a harbour.
   ThemeStyle island = day;
   island.scene = "GreenIland_theme";
-  island.ground_color = {0.33f, 0.62f, 0.28f, 1.0f};
+  island.ground_color = {0.3f, 0.52f, 0.25f, 1.0f};
   island.light = {.sun_color = {1.0f, 0.96f, 0.84f},
                   .sun_intensity = 1.1f,
                   .sun_angles_deg = {62.0f, 160.0f, 0.0f},
@@ -87,8 +88,8 @@ std::array<ThemeStyle, 5> MakeStyles() {
                       {"hill", {0.28f, 0.52f, 0.26f, 1.0f}, {80, 25, 80}, {160, 60, 160}, 1, 0}};
   // Other islands out at sea.
   island.horizon_kinds = {
-      {"hill", {0.26f, 0.5f, 0.25f, 1.0f}, {160, 40, 140}, {300, 90, 240}, 2, 0},
-      {"hill", {0.36f, 0.55f, 0.3f, 1.0f}, {90, 20, 90}, {160, 40, 160}, 1, 0}};
+      {"far_hill", {0.26f, 0.5f, 0.25f, 1.0f}, {160, 40, 140}, {300, 90, 240}, 2, 0},
+      {"far_hill", {0.36f, 0.55f, 0.3f, 1.0f}, {90, 20, 90}, {160, 40, 160}, 1, 0}};
   island.near_per_chunk = 5;
 
   // Hot sand, red mesas and a pale, dusty sky.
@@ -120,8 +121,9 @@ std::array<ThemeStyle, 5> MakeStyles() {
            {"adobe_hut", {0.8f, 0.62f, 0.42f, 1.0f}, {4, 3, 4}, {7, 4, 7}, 1, kBuildings}},
       .far_kinds = {{"dune", {0.68f, 0.54f, 0.35f, 1.0f}, {50, 8, 30}, {120, 25, 70}, 3, 0},
                     {"mesa", {0.72f, 0.42f, 0.28f, 1.0f}, {40, 30, 40}, {90, 60, 90}, 1, 0}},
-      .horizon_kinds = {{"dune", {0.7f, 0.55f, 0.36f, 1.0f}, {200, 25, 140}, {340, 60, 220}, 3, 0},
-                        {"mesa", {0.7f, 0.4f, 0.27f, 1.0f}, {90, 50, 90}, {180, 90, 180}, 1, 0}},
+      .horizon_kinds =
+          {{"far_hill", {0.7f, 0.55f, 0.36f, 1.0f}, {200, 25, 140}, {340, 60, 220}, 3, 0},
+           {"mesa", {0.7f, 0.4f, 0.27f, 1.0f}, {90, 50, 90}, {180, 90, 180}, 1, 0}},
       .near_per_chunk = 4,
       .far_per_chunk = 2,
   };
@@ -220,8 +222,8 @@ WorldLight LightAt(const ThemeStyle& style, TimeOfDay time) {
                       morning ? Vec3(0.42f, 0.52f, 0.78f) : Vec3(0.2f, 0.22f, 0.45f), 0.6f);
   light.sky_horizon = Mix(style.light.sky_horizon,
                           morning ? Vec3(1.0f, 0.8f, 0.66f) : Vec3(0.98f, 0.55f, 0.35f), 0.65f);
-  light.ambient =
-      Mix(style.light.ambient, morning ? Vec3(0.42f, 0.38f, 0.4f) : Vec3(0.36f, 0.26f, 0.3f), 0.6f);
+  light.ambient = Mix(style.light.ambient,
+                      morning ? Vec3(0.42f, 0.38f, 0.4f) : Vec3(0.42f, 0.34f, 0.36f), 0.6f);
   return light;
 }
 
