@@ -56,7 +56,7 @@ void AddAchievementsPage(Scene& scene, SceneObject& menu_page) {
   BindClicksTo(close, game::AchievementsPage::Instance, kScreen);
 
   Button& open =
-      AddButton(scene, kOpen, menu_page, PinnedAt({1.0f, 1.0f}, {-36.0f, -36.0f}, {220.0f, 64.0f}),
+      AddButton(scene, kOpen, menu_page, PinnedAt({0.0f, 1.0f}, {36.0f, -36.0f}, {220.0f, 64.0f}),
                 "rounded_button", hud_style::kPanel);
   AddText(scene, "AchievementsLabel", open.Object(), Filling(), "ACHIEVEMENTS",
           {kSmallSize, kWhite, TextAlignment::kMiddleCenter});

@@ -16,22 +16,22 @@ using namespace hud_style;
 namespace {
 
 constexpr int kTitleCardSortOrder = (kHudSortOrder + kPopUpSortOrder) / 2;
-// Under the timer and speed read-outs, which reach 152 units down from the top.
-constexpr Vec2 kCardAt{0.0f, -166.0f};
-constexpr Vec2 kCardSize{760.0f, 118.0f};
 
 }  // namespace
 
 void BuildLevelTitleCard(Scene& scene, const std::string& title, const std::string& objective) {
   if (title.empty() && objective.empty()) return;
-  SceneObject& root = AddCanvas(scene, "LevelTitleCanvas", kTitleCardSortOrder).Object();
-  Image& card = AddImage(scene, "LevelTitleCard", root, PinnedAt({0.5f, 1.0f}, kCardAt, kCardSize),
-                         "rounded_panel", kPanel, false);
+  // Scaled as the HUD is, so the place kept for it stays clear on every screen.
+  Canvas& canvas = AddCanvas(scene, "LevelTitleCanvas", kTitleCardSortOrder);
+  canvas.SetShrinkToFit(true);
+  SceneObject& root = canvas.Object();
+  Image& card =
+      AddImage(scene, "LevelTitleCard", root, TitleCardPlace(), "rounded_panel", kPanel, false);
   Text& heading = AddText(scene, "LevelTitle", card.Object(),
-                          PinnedAt({0.5f, 1.0f}, {0.0f, -8.0f}, {740.0f, 48.0f}), title,
+                          PinnedAt({0.5f, 1.0f}, {0.0f, -4.0f}, {580.0f, 46.0f}), title,
                           {kLabelSize + 8.0f, kGold, TextAlignment::kMiddleCenter});
   Text& line = AddText(scene, "LevelObjective", card.Object(),
-                       PinnedAt({0.5f, 0.0f}, {0.0f, 6.0f}, {740.0f, 56.0f}), objective,
+                       PinnedAt({0.5f, 0.0f}, {0.0f, 4.0f}, {580.0f, 48.0f}), objective,
                        {kSmallSize, kWhite, TextAlignment::kMiddleCenter});
   auto& fade = root.AddComponent<game::LevelTitleCard>();
   fade._Parts = {&card, &heading, &line};

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/hud/gameplay_hud.h"
 #include "content/hud/hud_style.h"
 #include "content/hud/ui_elements.h"
 #include "game/core/global_variables.h"
@@ -57,9 +58,10 @@ void StopDistanceReadout::OnUpdate() {
 
 void AddStopDistanceReadout(Scene& scene, SceneObject& hud) {
   using namespace hud_style;
-  Text& text =
-      AddText(scene, kStopDistanceText, hud, PinnedAt(kTop, {0.0f, -160.0f}, {360.0f, 44.0f}), "",
-              {kLabelSize, kWhite, TextAlignment::kMiddleCenter});
+  Text& text = AddText(scene, kStopDistanceText, hud, DistanceReadOutPlace(), "",
+                       {kLabelSize, kWhite, TextAlignment::kMiddleRight});
+  // Floats over the scene like the warnings, so it is outlined the same way.
+  text.SetOutlineColor(kOutline);
   text.Object().AddComponent<StopDistanceReadout>();
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// The stop read-out under the speed: while the next station's stop zone is near, how far the
+// The stop read-out under the XP panel: while the next station's stop zone is near, how far the
 // engine still has to go to the stop marker in the middle of the zone ("STOP 120 m"), "STOP
 // HERE" once the engine is in the zone and within a few metres of the marker, and "STOP
 // MISSED" when the zone has switched off behind a train that did not stop in it. Empty

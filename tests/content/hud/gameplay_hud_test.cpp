@@ -185,7 +185,6 @@ TEST(GameplayHud, FitsEveryScreenWithNothingOverlappingAndEveryControlCanBeTappe
     SCOPED_TRACE(std::to_string(int(screen.x)) + "x" + std::to_string(int(screen.y)));
     HudFixture f([](Scene& scene) {
       SceneObject& hud = *scene.Find("GamePlayUICanvas");
-      AddElement(scene, "DistanceReadOutSlot", hud, DistanceReadOutPlace());
       AddElement(scene, "TitleCardSlot", hud, TitleCardPlace());
     });
     f.engine.GetInput().SetScreenSize(screen);
