@@ -270,7 +270,7 @@ game::MenuTrainMovement& BuildMenuDiorama(Scene& scene, const TrainModel& model)
   RegisterOnce(kDioramaMesh, MakeDioramaMesh);
   scene.CreateObject(kBoard).AddComponent<MeshRenderer>(kDioramaMesh);
   RegisterOnce(kPondMesh, MakePondMesh);
-  AddWaterSurface(scene, kPond, kPondMesh, kWater, kPondDrift);
+  AddWaterSurface(scene, nullptr, kPond, kPondMesh, kWater, kPondDrift);
   const std::vector<TrackSegment*> loop = LayLoop(scene);
   return MakeDioramaTrain(scene, model, *loop.front());
 }

@@ -9,6 +9,7 @@
 
 #include "content/scenes/scene_meshes.h"
 #include "content/scenes/track_builder.h"
+#include "content/scenes/water_surface.h"
 #include "platform/core/scene.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
@@ -19,6 +20,7 @@ namespace {
 constexpr char kBridgePrefix[] = "Bridge_";
 constexpr char kBridgeMeshPrefix[] = "bridge_";
 constexpr char kWater[] = "Water";
+constexpr Vec2 kDrift{0.03f, 0.05f};  // ripple tiles a second
 constexpr char kWaterMeshPrefix[] = "water_";
 // The gully: its bed this far under the rails (and under the ground away from the line), its
 // floor this wide, its banks this steep; the water this deep in it.
@@ -270,17 +272,17 @@ void BuildLineCrossings(SceneObject& parent, const std::vector<LineCrossing>& cr
     std::vector<Vec3> path;
     for (const Vec2 p : channel.line)
       path.push_back(Vec3(p.x, crossing.water_m, p.y) - surface);
-    AddWater(scene, &parent,
-             meshes.Register(kWaterMeshPrefix + number, RibbonMesh(path, 2.0f * wet_half_m)),
-             surface, style);
+    AddWater(
+        scene, &parent,
+        meshes.Register(kWaterMeshPrefix + number, WaterMesh(RibbonMesh(path, 2.0f * wet_half_m))),
+        surface, style);
   }
 }
 
 SceneObject& AddWater(Scene& scene, SceneObject* parent, const std::string& mesh, Vec3 position,
                       const ThemeStyle& style) {
-  SceneObject& water = scene.CreateObject(kWater, parent);
+  SceneObject& water = AddWaterSurface(scene, parent, kWater, mesh, style.water_color, kDrift);
   water.SetPosition(position);
-  water.AddComponent<MeshRenderer>(mesh, Paint(style.water_color));
   return water;
 }
 

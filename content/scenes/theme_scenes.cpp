@@ -16,6 +16,7 @@
 #include "content/scenes/scene_meshes.h"
 #include "content/scenes/sign_faces.h"
 #include "content/scenes/theme_style.h"
+#include "content/scenes/water_surface.h"
 #include "content/trains/train_builder.h"
 #include "game/camera/camera_smooth_follow_with_rotation.h"
 #include "game/camera/smooth_follow_cs.h"
@@ -92,7 +93,7 @@ float AddSkyAndGround(Scene& scene, const ThemeStyle& style,
   ground.AddComponent<MeshRenderer>(kGroundMesh, Paint(style.ground_color));
   if (style.sea_drop_m > 0.0f) {
     // Cells, so that the fog (worked out at the vertices) fades the sea with distance.
-    MeshLibrary::Shared().Register(kSeaMesh, GridMesh(size, {kSeaCells, kSeaCells}));
+    MeshLibrary::Shared().Register(kSeaMesh, WaterMesh(GridMesh(size, {kSeaCells, kSeaCells})));
     AddWater(scene, nullptr, kSeaMesh, centre - kUp * kSeaUnderFlatGround_m, style);
   }
   return height_m;

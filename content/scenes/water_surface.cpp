@@ -39,11 +39,11 @@ void SetWaterUvs(MeshData& mesh) {
     mesh.uvs[i] = Vec2(mesh.positions[i].x, mesh.positions[i].z) / kWaterTile_m;
 }
 
-SceneObject& AddWaterSurface(Scene& scene, const std::string& name, const std::string& mesh,
-                             Vec4 color, Vec2 drift) {
+SceneObject& AddWaterSurface(Scene& scene, SceneObject* parent, const std::string& name,
+                             const std::string& mesh, Vec4 color, Vec2 drift) {
   TextureLibrary& textures = TextureLibrary::Shared();
   if (textures.Find(kWaterTexture) == kNoTexture) textures.Register(kWaterTexture, PaintRipples);
-  SceneObject& water = scene.CreateObject(name);
+  SceneObject& water = scene.CreateObject(name, parent);
   water.AddComponent<MeshRenderer>(mesh, Material{color, kWaterTexture});
   auto& scroll = water.AddComponent<game::UVMapping>();
   scroll.mf_XSpeed = drift.x;

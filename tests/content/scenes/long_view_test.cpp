@@ -45,7 +45,10 @@ struct LongViewRun : ThemeSceneFixture {
   // Runs `level` from its start at a steady speed for `distance_m`, checking every frame that a
   // long view is on; returns the presets seen.
   std::set<int> Drive(int level, float distance_m) {
-    LoadLevel(level);
+    Scene& scene = LoadLevel(level);
+    // Running at speed past every stop, it would meet the buffer stops beyond the platforms.
+    for (SceneObject* buffer : scene.FindAll("StationRoadBlocker"))
+      buffer->SetActive(false);
     backend.RunFor(4.0);  // the opening tour
     EXPECT_NE(game::GlobalVariables::mGameState, game::eGAME_STATE::InitialDelay);
     const auto* train = game::TrainMovementScript::Instance.Get();

@@ -104,6 +104,13 @@ TEST_P(WorldLook, IsDressedFromItsRouteAndEvents) {
   // Water under each bridge, but for the island's sea, which fills its gullies.
   EXPECT_EQ(!Named(*root, "Water").empty(), !bridges.empty() && !world.sea);
   EXPECT_EQ(engine.Find("Water") != nullptr, world.sea || !bridges.empty());
+  if (SceneObject* water = engine.Find("Water")) {
+    // Its ripples drift.
+    const MeshRenderer& surface = *water->GetComponent<MeshRenderer>();
+    const Vec2 before = surface.GetMaterial().texture_offset;
+    backend.RunFor(0.5);
+    EXPECT_GT(glm::length(surface.GetMaterial().texture_offset - before), 0.005f);
+  }
   EXPECT_EQ(!Named(*root, "Harbour").empty(), world.sea);
   EXPECT_EQ(!Named(*root, "Walls").empty(), world.walls);
 
