@@ -86,7 +86,9 @@ TEST_P(WorldLook, IsDressedFromItsRouteAndEvents) {
 
   // Every bridge stands over ground that has fallen away from under the rails.
   const std::vector<SceneObject*> bridges = Named(*root, "Bridge_1");
-  if (world.river) EXPECT_FALSE(bridges.empty());
+  if (world.river) {
+    EXPECT_FALSE(bridges.empty());
+  }
   SceneObject* terrain = Named(*root, "Terrain").front();
   const MeshLibrary& library = MeshLibrary::Shared();
   const MeshData& ground =
