@@ -34,10 +34,13 @@ constexpr char kLineBuffer[] = "LineBuffer";
 
 constexpr float kSignBefore_m = 60.0f;
 constexpr float kSignOffset_m = 3.4f;
+// The board stands a little past the enable volume, where the driver reads it as the junction
+// arms, yet never closer to the points than this.
+constexpr float kLampsAfterArm_m = 15.0f;
 constexpr float kLampsBefore_m = 25.0f;
-constexpr float kLampsOffset_m = 3.4f;
+constexpr float kLampsOffset_m = 3.6f;
 // Across the board, seen from the cab: straight on in the middle, left to the left.
-constexpr std::array<float, 3> kLampAcross_m{0.0f, 0.45f, -0.45f};
+constexpr std::array<float, 3> kLampAcross_m{0.0f, kLampBoardPitch_m, -kLampBoardPitch_m};
 constexpr float kJointTolerance_m = 0.05f;
 constexpr float kCutMargin_m = 1e-3f;
 const Vec4 kBufferColor(0.75f, 0.15f, 0.1f, 1.0f);
@@ -67,7 +70,8 @@ size_t SegmentFrom(const LaidTrack& track, Vec3 point) {
 
 void AddLamps(SceneObject& junction, const JunctionEvent& event, const RouteGeometry& geometry,
               game::TrackChangerIndicator& indicator) {
-  const RoutePose at = geometry.PoseAt(std::max(0.0f, event.at_m - kLampsBefore_m));
+  const float at_m = std::min(event.ArmAt_m() + kLampsAfterArm_m, event.at_m - kLampsBefore_m);
+  const RoutePose at = geometry.PoseAt(std::max(0.0f, at_m));
   SceneObject& board = MakeAt(junction, kLamps, at, SideSign(event.side) * kLampsOffset_m);
   // Local x along the track, so that the lit lamp stands out towards the train.
   board.SetRotation(EulerDegrees({0.0f, at.heading_deg - 90.0f, 0.0f}));
@@ -75,7 +79,7 @@ void AddLamps(SceneObject& junction, const JunctionEvent& event, const RouteGeom
   for (size_t i = 0; i < kLampAcross_m.size(); ++i) {
     SceneObject& lamp = junction.GetScene().CreateObject(kLampPrefix + std::to_string(i), &board);
     lamp.SetLocalPosition({0.0f, kLampBoardHeight_m, kLampAcross_m[i]});
-    lamp.AddComponent<MeshRenderer>(kSignalLampMesh, kLampRed);
+    lamp.AddComponent<MeshRenderer>(kJunctionLampMesh, kLampRed);
     indicator._PathIndicator[i] = &lamp;
     indicator._RedMaterial[i] = kLampRed;
     indicator._GreenMaterial[i] = kLampGreen;

@@ -7,7 +7,8 @@
 //   DirectionChangeEnable  volume at ArmAt_m(): TriggerPropertiesForTrain (mDirection = side,
 //                          the fake direction when given) and the TrackChangerIndicator, whose
 //                          lamps (straight on, left, right) stand on the board
-//   JunctionLamps          the board beside the track before the junction, with Lamp0-Lamp2
+//   JunctionLamps          the board beside the track just past the enable volume, read as the
+//                          junction arms, with Lamp0-Lamp2
 //   DirectionChangeDisable volume at DisarmAt_m()
 //   Line                   the junction's own track, laid from the junction point and joined
 //                          to the route's segment that ends there

@@ -35,9 +35,10 @@ MeshData SignalArm() {
 
 MeshData LampBoard() {
   MeshData out;
-  out.Append(CylinderMesh(0.07f, kLampBoardHeight_m, 8),
-             Placement({0.15f, 0.5f * kLampBoardHeight_m, 0}), kMast);
-  out.Append(BoxMesh({0.12f, 0.5f, 1.5f}), Placement({0.12f, kLampBoardHeight_m, 0}), kHousing);
+  out.Append(CylinderMesh(0.12f, kLampBoardHeight_m, 8),
+             Placement({0.25f, 0.5f * kLampBoardHeight_m, 0}), kMast);
+  out.Append(BoxMesh({0.12f, kLampBoardFaceHeight_m, 3.0f * kLampBoardPitch_m + 0.2f}),
+             Placement({0.12f, kLampBoardHeight_m, 0}), kHousing);
   return out;
 }
 
@@ -73,6 +74,7 @@ void RegisterTrackObjectMeshes(MeshLibrary& library) {
   add(kSignalArmMesh, SignalArm);
   add(kSignalLampMesh, [] { return SphereMesh(0.15f, 12, 8); });
   add(kJunctionLampBoardMesh, LampBoard);
+  add(kJunctionLampMesh, [] { return SphereMesh(0.35f, 12, 8); });
   add(kJunctionSignLeftMesh, [] { return JunctionSign(-1.0f); });
   add(kJunctionSignRightMesh, [] { return JunctionSign(1.0f); });
   add(kStopBoardMesh, StopBoard);
