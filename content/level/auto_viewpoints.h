@@ -1,9 +1,11 @@
 #pragma once
-// Camera viewpoints a level file may leave out, placed from the route so that they frame it:
-// the opening tour (Pos1 high and ahead looking back at the train, Pos2 beside the first
-// station, Pos3 behind and above the train, looking along it) and the fixed viewpoint of a
-// bridge-camera zone. Every viewpoint stands above the track near it and looks at the train's
-// eye height over a point of the route.
+// Camera viewpoints a level file may leave out, placed from what the level holds so that each
+// level opens on its own sights: Pos1 high over the level's most telling landmark beyond the
+// first stretch (its first bridge view's span, else its first junction, else its first level
+// crossing; without one, high ahead looking back at the train), Pos2 beside the first station, Pos3
+// behind and above the train, looking along it. A bridge-camera zone gets its fixed viewpoint
+// alike. Every viewpoint stands above the track near it and looks at the train's eye height over a
+// point of the route.
 
 #include <array>
 
@@ -15,8 +17,9 @@ namespace sw {
 // Height above the rails that the automatic viewpoints look at.
 inline constexpr float kTrainEyeHeight_m = 1.5f;
 
+// `level` needs its stations and events; its tour is not read.
 std::array<CameraViewpoint, 3> AutoTourViewpoints(const RouteGeometry& route,
-                                                  const StationEvent& first_station);
+                                                  const LevelDefinition& level);
 CameraViewpoint AutoZoneViewpoint(const RouteGeometry& route, const CameraZoneEvent& zone);
 
 }  // namespace sw

@@ -123,6 +123,11 @@ struct CameraZoneEvent {
   bool operator==(const CameraZoneEvent&) const = default;
 };
 
+inline bool IsBridgeView(game::e_CAMERA_MODE mode) {
+  return mode == game::e_CAMERA_MODE::BridgeView_1 || mode == game::e_CAMERA_MODE::BridgeView_2 ||
+         mode == game::e_CAMERA_MODE::BridgeView_3;
+}
+
 // A Horn volume over the track from at_m to End_m(): sounding the horn inside it pays once,
 // leaving it silent costs.
 struct HornZoneEvent {

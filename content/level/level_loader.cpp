@@ -1167,11 +1167,6 @@ class LevelReader {
     r.RejectUnknownKeys();
   }
 
-  static bool IsBridgeView(e_CAMERA_MODE mode) {
-    return mode == e_CAMERA_MODE::BridgeView_1 || mode == e_CAMERA_MODE::BridgeView_2 ||
-           mode == e_CAMERA_MODE::BridgeView_3;
-  }
-
   void CheckWithinRoute(const std::string& pointer, std::string_view what, float at_m,
                         float route_m) {
     if (at_m > route_m) {
@@ -1514,7 +1509,7 @@ class LevelReader {
 
   void FillViewpoints(const RouteGeometry& geometry) {
     const Vec3 start_eye = geometry.PoseAt(0.0f).position + kUp * kTrainEyeHeight_m;
-    const auto automatic = AutoTourViewpoints(geometry, level_.stations.front());
+    const auto automatic = AutoTourViewpoints(geometry, level_);
     for (size_t i = 0; i < level_.tour.size(); ++i) {
       const auto& written = tour_.views[i];
       level_.tour[i] =

@@ -146,11 +146,6 @@ LineCrossing CrossingAt(const RouteGeometry& geometry, const ThemeStyle& style, 
           sea ? outer_m + style.sea_drop_m - kSeaUnderFlatGround_m : bed_m + kWaterDepth_m};
 }
 
-bool IsBridgeView(game::e_CAMERA_MODE mode) {
-  return mode == game::e_CAMERA_MODE::BridgeView_1 || mode == game::e_CAMERA_MODE::BridgeView_2 ||
-         mode == game::e_CAMERA_MODE::BridgeView_3;
-}
-
 // The route points every kDeckStep_m from `from_m` to `to_m`, their last exactly at `to_m`.
 std::vector<Vec3> RoutePoints(const RouteGeometry& geometry, float from_m, float to_m,
                               Vec3 origin) {

@@ -67,7 +67,7 @@ TEST(LevelLoader, ExampleFileReadsIntoTheModel) {
   EXPECT_EQ(zone.viewpoint->look_at, AutoZoneViewpoint(geometry, zone).look_at);
 
   // Pos1 as written; Pos2 and Pos3 placed from the route.
-  const auto automatic = AutoTourViewpoints(geometry, level.stations[0]);
+  const auto automatic = AutoTourViewpoints(geometry, level);
   EXPECT_EQ(level.tour[0], (CameraViewpoint{{10.0f, 30.0f, 90.0f}, {0.0f, 1.5f, 0.0f}}));
   EXPECT_EQ(level.tour[1], automatic[1]);
   EXPECT_EQ(level.tour[2], automatic[2]);
@@ -90,7 +90,7 @@ TEST(LevelLoader, DefaultsFillWhatTheFileLeavesOut) {
   EXPECT_EQ(level.obstacles[0].offset_m, 0.0f);
   const RouteGeometry geometry(level.route);
   EXPECT_EQ(level.camera_zones[0].viewpoint, AutoZoneViewpoint(geometry, level.camera_zones[0]));
-  const auto automatic = AutoTourViewpoints(geometry, level.stations[0]);
+  const auto automatic = AutoTourViewpoints(geometry, level);
   EXPECT_EQ(level.tour[0], automatic[0]);
   EXPECT_EQ(level.tour[1], automatic[1]);
   EXPECT_EQ(level.tour[2], (CameraViewpoint{{0.0f, 8.0f, -20.0f}, {0.0f, kTrainEyeHeight_m, 0.0f}}))
