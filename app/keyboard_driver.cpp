@@ -59,7 +59,8 @@ void KeyboardDriver::OnUpdate() {
     Tap(play && play->visible ? kPlay : kBuy);
   }
   // A window left while driving pauses, as a phone's game does when it goes to the background.
-  if (input.FocusLost() && game::GlobalVariables::mGameState == game::eGAME_STATE::GamePlay)
+  if (pauses_on_focus_loss_ && input.FocusLost() &&
+      game::GlobalVariables::mGameState == game::eGAME_STATE::GamePlay)
     Tap(kPause);
   controls_->Pump();
 }

@@ -14,7 +14,8 @@
 //   P                 taps "PauseButton", or "Resume" while the pause pop-up shows it
 //   Left / Right      in the showroom, also taps "Prev" / "Next"
 //   Enter             taps "Play", or "Buy" where Play does not show
-//   (the window losing the focus while driving taps "PauseButton")
+//   (the window losing the focus while driving taps "PauseButton", unless switched off: a
+//   scripted run keeps to its steps whichever window has the focus)
 //
 // A key presses its control only when the key goes down: a hidden control, or one another touch
 // already holds (a finger, the mouse, the autopilot), is left alone, and that touch is never
@@ -34,6 +35,8 @@ class KeyboardDriver : public sw::Behaviour<KeyboardDriver> {
   static constexpr float kRepeatDelay_s = 0.35f;
   static constexpr float kRepeatInterval_s = 0.08f;
 
+  void SetPausesOnFocusLoss(bool pauses) { pauses_on_focus_loss_ = pauses; }
+
   void OnCreate() override;
   void OnUpdate() override;
 
@@ -49,6 +52,7 @@ class KeyboardDriver : public sw::Behaviour<KeyboardDriver> {
   float throttle_value_ = 0.0f;  // the last value asked for
   float repeat_in_s_ = 0.0f;
   int swipe_direction_ = 0;
+  bool pauses_on_focus_loss_ = true;
 };
 
 }  // namespace app

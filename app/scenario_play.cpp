@@ -4,6 +4,7 @@
 #include <iostream>
 
 #include "app/autopilot.h"
+#include "app/keyboard_driver.h"
 #include "app/run_report.h"
 #include "app/scenario.h"
 #include "game/frontend/click_event_manager.h"
@@ -60,7 +61,7 @@ int PlayScenario(sw::Engine& engine, const RunArguments& args, const ScenarioHos
   try {
     scenario = ParseScenarioText(text);
     const auto levels = SetUpGame(engine, OptionsFrom(args));
-    AddKeyboardDriver(engine);
+    AddKeyboardDriver(engine).SetPausesOnFocusLoss(false);
     AddGamepadDriver(engine);
     autopilot = &AddAutopilot(engine, levels);
     autopilot->SetActive(args.autopilot);

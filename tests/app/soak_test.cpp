@@ -1,5 +1,5 @@
 // The soak: a player who taps, holds, swipes and presses keys at random through the whole game,
-// for half an hour of play per shipped level (two minutes under the sanitizers), starting in that
+// for ten minutes of play per shipped level (two minutes under the sanitizers), starting in that
 // level and going wherever the buttons lead (pop-ups, menu, showroom, level map, other levels).
 // Progress must stay sound all along: coins never below zero, a level's stars and the unlocked
 // counts never fall, and the star total is always the sum of the level keys.

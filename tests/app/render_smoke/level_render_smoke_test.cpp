@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -19,6 +20,7 @@
 #include <regex>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/app/render_smoke/smoke_run.h"
@@ -188,10 +190,18 @@ std::map<int, LevelRuns>& Runs() {
 
 class LevelRender : public testing::TestWithParam<int> {
  public:
+  // A level plays in two processes at once; a few levels at a time keep the machine's cores busy
+  // without fifty games sharing them (and their memory).
   static void SetUpTestSuite() {
-    std::map<int, std::future<LevelRuns>> running;
-    for (int level : ShippedLevels())
-      running[level] = std::async(std::launch::async, Play, level);
+    const size_t at_once = std::max(2u, std::thread::hardware_concurrency() / 2);
+    std::deque<std::pair<int, std::future<LevelRuns>>> running;
+    for (int level : ShippedLevels()) {
+      if (running.size() >= at_once) {
+        Runs()[running.front().first] = running.front().second.get();
+        running.pop_front();
+      }
+      running.emplace_back(level, std::async(std::launch::async, Play, level));
+    }
     for (auto& [level, run] : running)
       Runs()[level] = run.get();
   }
