@@ -288,8 +288,9 @@ void GlRenderer::Draw(Engine& engine, glm::ivec2 framebuffer_px) {
       stats_.point_lights = static_cast<int>(g.scene.point_lights.size());
     }
     if (offscreen) {
-      // The whole window is covered, so it needs no clearing of its own.
+      // The blit covers the window; the clear spares a tiling GPU loading its last frame.
       glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
       glBlitFramebuffer(0, 0, scene_px.x, scene_px.y, 0, 0, framebuffer_px.x, framebuffer_px.y,
                         GL_COLOR_BUFFER_BIT, GL_LINEAR);
       glBindFramebuffer(GL_FRAMEBUFFER, 0);
