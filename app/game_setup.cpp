@@ -16,6 +16,7 @@
 #include "game/frontend/level_selection_handler.h"
 #include "game/frontend/scene_flow.h"
 #include "game/settings/game_settings.h"
+#include "game/settings/graphics_quality.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
 #include "platform/services/services.h"
@@ -60,6 +61,7 @@ std::shared_ptr<const sw::LevelLibrary> SetUpGame(sw::Engine& engine, const Game
   const game::GameSettings settings = game::GameSettings::Load(engine.Store());
   sw::AddFpsOverlay(engine, options.show_fps || settings.show_fps);
   sw::AddSettingsPage(engine);
+  game::ApplyGraphicsQuality(engine, settings.quality);
   engine.Platform().SetFullScreen(settings.full_screen || engine.Platform().FullScreenWanted());
   ServiceConfig services = LoadServiceConfig(options.assets_dir / kServiceConfigFile);
   for (const std::string& error : services.errors)

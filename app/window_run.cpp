@@ -8,6 +8,7 @@
 #include "app/scenario_play.h"
 #include "content/hud/message_scene.h"
 #include "platform/engine/engine.h"
+#include "platform/render/gl/gl_renderer.h"
 #include "platform/services/services.h"
 #include "platform/storage/save_store.h"
 
@@ -84,6 +85,12 @@ int RunInWindow(const RunArguments& args, const WindowArguments& window) {
       }
       std::cout << "steelway: " << backend->FrameCount() << " frames in "
                 << engine.Time().UnscaledTime() << " s\n";
+      // What the graphics preset left of the window for the scene, for a slow machine's player.
+      if (const glm::ivec2 scene = backend->Renderer().Stats().scene_px; scene.x > 0) {
+        const glm::ivec2 drawable = backend->DrawableSize();
+        std::cout << "steelway: the scene drawn at " << scene.x << "x" << scene.y << " in "
+                  << drawable.x << "x" << drawable.y << "\n";
+      }
       return code;
     }
     backend->Run([&](sw::Engine& e) { return e.Time().UnscaledTime() >= window.at_s; });

@@ -24,6 +24,7 @@
 #include "game/effects/station_point_animation.h"
 #include "game/gameplay/character_anim_selector.h"
 #include "game/gameplay/level_data.h"
+#include "game/settings/graphics_quality.h"
 #include "game/train/instruction_trigger_script.h"
 #include "game/train/on_trigger_functionalities.h"
 #include "game/train/trigger_properties_for_train.h"
@@ -215,7 +216,7 @@ class LevelBuilder {
     const GroundGrid ground(geometry_, outer_m, ChannelsOf(crossings));
     AddTerrain(*root, ground, *meshes_);
     DressLevel(scene_.CreateObject(kScenery, root), level_, geometry_, ground, area_, style_,
-               crossings, *meshes_);
+               crossings, *meshes_, game::SavedSceneryShare(scene_.GetEngine()));
   }
 
  private:

@@ -120,6 +120,11 @@ const SceneryKind& Pick(const std::vector<SceneryKind>& kinds, Dice& dice) {
   return kinds.back();
 }
 
+// `count` pieces thinned to `share` of them, to the nearest whole one.
+int Thinned(int count, float share) {
+  return static_cast<int>(std::lround(static_cast<float>(count) * std::clamp(share, 0.0f, 1.0f)));
+}
+
 float HorizontalDistanceSquared(Vec3 a, Vec3 b) {
   const float dx = a.x - b.x, dz = a.z - b.z;
   return dx * dx + dz * dz;
@@ -446,10 +451,10 @@ void BuildHarbour(SceneObject& parent, const LevelDefinition& level, const Route
 // the rest of the scenery stays as it was.
 void PlaceWindmills(SceneObject& parent, const LevelDefinition& level,
                     const RouteGeometry& geometry, const GroundGrid& ground,
-                    const SceneryArea& area) {
+                    const SceneryArea& area, float share) {
   Dice dice(0x3d11ull * static_cast<uint64_t>(level.level_data.mi_Level + 1));
   const float length = geometry.Length_m();
-  const int count = std::max(1, static_cast<int>(length / kWindmillSpacing_m));
+  const int count = Thinned(std::max(1, static_cast<int>(length / kWindmillSpacing_m)), share);
   Scene& scene = parent.GetScene();
   for (int i = 0; i < count; ++i) {
     for (int attempt = 0; attempt < kTriesPerPiece; ++attempt) {
@@ -477,7 +482,8 @@ void PlaceWindmills(SceneObject& parent, const LevelDefinition& level,
 
 void DressLevel(SceneObject& parent, const LevelDefinition& level, const RouteGeometry& geometry,
                 const GroundGrid& ground, SceneryArea& area, const ThemeStyle& style,
-                const std::vector<LineCrossing>& crossings, LevelMeshes& meshes) {
+                const std::vector<LineCrossing>& crossings, LevelMeshes& meshes,
+                float scenery_share) {
   BuildLineCrossings(parent, crossings, geometry, ground, style, meshes, area);
   DressStations(parent, level, geometry, ground, area, style, meshes);
   if (style.walled_section) BuildWalls(parent, level, geometry, crossings, meshes);
@@ -492,12 +498,12 @@ void DressLevel(SceneObject& parent, const LevelDefinition& level, const RouteGe
     const float from = length * c / chunks;
     const float to = length * (c + 1) / chunks;
     Chunk chunk{geometry.PoseAt(0.5f * (from + to)).position, {}};
-    Line(chunk, style.line_kinds, style.line_per_chunk, from, to, kLineRow_m, geometry, ground,
-         area, dice);
-    Scatter(chunk, style.near_kinds, 2 * style.near_per_chunk, from, to, kNearMin_m, kNearMax_m,
-            geometry, ground, area, dice);
-    Scatter(chunk, style.far_kinds, style.far_per_chunk, from, to, kFarMin_m, kFarMax_m, geometry,
-            ground, area, dice);
+    Line(chunk, style.line_kinds, Thinned(style.line_per_chunk, scenery_share), from, to,
+         kLineRow_m, geometry, ground, area, dice);
+    Scatter(chunk, style.near_kinds, Thinned(2 * style.near_per_chunk, scenery_share), from, to,
+            kNearMin_m, kNearMax_m, geometry, ground, area, dice);
+    Scatter(chunk, style.far_kinds, Thinned(style.far_per_chunk, scenery_share), from, to,
+            kFarMin_m, kFarMax_m, geometry, ground, area, dice);
     for (auto& [layer, mesh] : chunk.layers) {
       const std::string name = meshes.Register(
           kChunkMeshPrefix + std::to_string(c) + "_" + std::to_string(layer), std::move(mesh));
@@ -508,7 +514,7 @@ void DressLevel(SceneObject& parent, const LevelDefinition& level, const RouteGe
       object.AddComponent<MeshRenderer>(name);
     }
   }
-  PlaceWindmills(parent, level, geometry, ground, area);
+  PlaceWindmills(parent, level, geometry, ground, area, scenery_share);
 }
 
 }  // namespace sw

@@ -18,6 +18,9 @@
 // from the track (lead-in included, which keeps the platforms clear too) and a few metres from
 // the spots given to keep clear. Windmills stand apart from the chunks, one "Windmill" object
 // each with a turning "WindmillRotor".
+// `scenery_share` (0..1, the graphics preset's) thins the chunks' pieces and the windmills for
+// slow machines; stations, walls, the harbour and the horizon stand at any share, as they shape
+// the level.
 
 #include <vector>
 
@@ -44,6 +47,7 @@ inline constexpr float kHorizonMargin_m = 480.0f;
 // clear.
 void DressLevel(SceneObject& parent, const LevelDefinition& level, const RouteGeometry& geometry,
                 const GroundGrid& ground, SceneryArea& area, const ThemeStyle& style,
-                const std::vector<LineCrossing>& crossings, LevelMeshes& meshes);
+                const std::vector<LineCrossing>& crossings, LevelMeshes& meshes,
+                float scenery_share);
 
 }  // namespace sw

@@ -5,6 +5,7 @@
 #include "game/audio/sound_controller.h"
 #include "game/core/global_variables.h"
 #include "game/settings/game_settings.h"
+#include "game/settings/graphics_quality.h"
 #include "game/settings/sound_volumes.h"
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
@@ -89,6 +90,7 @@ void SettingsPage::OnButtonClick(const std::string& name) {
   } else if (name == kQuality) {
     settings.quality = static_cast<GraphicsQuality>((static_cast<int>(settings.quality) + 1) %
                                                     (static_cast<int>(GraphicsQuality::kHigh) + 1));
+    ApplyGraphicsQuality(engine, settings.quality);
   } else if (name == kFullScreen) {
     settings.full_screen = !settings.full_screen;
     engine.Platform().SetFullScreen(settings.full_screen);

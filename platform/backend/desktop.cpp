@@ -290,6 +290,7 @@ void DesktopBackend::Frame(float frame_s) {
     full_screen_asked_ = wanted;
     SetFullscreen(wanted);
   }
+  renderer_->SetOptions(engine_->Platform().RenderWanted());
   engine_->RunFrame(frame_s);  // draws through the callback
   SDL_GL_SwapWindow(sdl_->window);
 }

@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/render/render_options.h"
 #include "platform/services/ad_provider.h"
 
 namespace sw {
@@ -51,6 +52,10 @@ class Services {
   // Full screen or a window, as the player chose; a window backend follows the wish each frame.
   void SetFullScreen(bool on) { full_screen_ = on; }
   bool FullScreenWanted() const { return full_screen_; }
+  // What the renderer may spend, as the player's graphics setting asks; a window backend hands
+  // it to its renderer each frame.
+  void SetRenderOptions(RenderOptions options) { render_options_ = options; }
+  const RenderOptions& RenderWanted() const { return render_options_; }
   bool QuitRequested() const { return quit_requested_; }
   const std::vector<std::string>& OpenedUrls() const { return opened_urls_; }
 
@@ -68,6 +73,7 @@ class Services {
   Listener listener_;
   bool quit_requested_ = false;
   bool full_screen_ = false;
+  RenderOptions render_options_;
   std::vector<std::string> opened_urls_;
   std::vector<std::string> notices_;
   std::array<std::unique_ptr<AdProvider>, kAdNetworks.size()> ads_;

@@ -8,6 +8,7 @@
 #include "game/audio/sound_controller.h"
 #include "game/core/global_variables.h"
 #include "game/settings/game_settings.h"
+#include "game/settings/graphics_quality.h"
 #include "game/settings/settings_page.h"
 #include "platform/audio/audio_system.h"
 #include "platform/backend/headless.h"
@@ -76,8 +77,11 @@ TEST_F(SettingsPageTest, FromTheMenuEachClickIsSavedAndTakesEffect) {
   EXPECT_FLOAT_EQ(game::SoundController::Instance->_BGSource->Volume(), scene_volume * 0.25f);
   EXPECT_EQ(Label(SettingsPage::kMusic), "Music: 25%");
 
+  // The preset reaches the renderer's options at once.
+  EXPECT_EQ(engine.Platform().RenderWanted(), game::RenderOptionsOf(game::GraphicsQuality::kHigh));
   Tap(SettingsPage::kQuality);
   EXPECT_EQ(Saved().quality, game::GraphicsQuality::kLow);
+  EXPECT_EQ(engine.Platform().RenderWanted(), game::RenderOptionsOf(game::GraphicsQuality::kLow));
   Tap(SettingsPage::kFullScreen);
   EXPECT_TRUE(engine.Platform().FullScreenWanted());
   Tap(SettingsPage::kFrameRate);

@@ -58,6 +58,11 @@ struct GlRenderer::Gpu {
     GLuint ui_index_buffer = 0;
     GLuint atlas_texture = 0;
     uint64_t atlas_revision = 0;  // of the atlas pixels last uploaded
+    // The scene drawn below the window's size: colour and depth, remade when the size changes.
+    GLuint scene_framebuffer = 0;
+    GLuint scene_color = 0;
+    GLuint scene_depth = 0;
+    glm::ivec2 scene_size{0};
   };
 
   void Delete() {
@@ -75,7 +80,16 @@ struct GlRenderer::Gpu {
     glDeleteBuffers(1, &gl.ui_vertex_buffer);
     glDeleteBuffers(1, &gl.ui_index_buffer);
     glDeleteTextures(1, &gl.atlas_texture);
+    DeleteSceneTarget();
     Forget();
+  }
+
+  void DeleteSceneTarget() {
+    glDeleteFramebuffers(1, &gl.scene_framebuffer);
+    glDeleteRenderbuffers(1, &gl.scene_color);
+    glDeleteRenderbuffers(1, &gl.scene_depth);
+    gl.scene_framebuffer = gl.scene_color = gl.scene_depth = 0;
+    gl.scene_size = glm::ivec2(0);
   }
 
   void Forget() {
@@ -187,6 +201,7 @@ bool GlRenderer::BuiltForGles() {
 void GlRenderer::ContextLost() {
   gpu_->Forget();
   broken_ = false;
+  scaling_refused_ = false;
 }
 
 bool GlRenderer::EnsureGpu() {
@@ -225,6 +240,13 @@ bool GlRenderer::EnsureGpu() {
     glUniform1i(textured.Uniform("u_texture"), 0);
   }
 
+  GLint samples = 0;
+  glGetIntegerv(GL_SAMPLES, &samples);
+  if (samples > 0) {
+    scaling_refused_ = true;
+    LogInfo("GlRenderer: a multisampled window; the scene always draws at full size");
+  }
+
   glGenBuffers(1, &g.gl.instance_buffer);
   g.MakeSkyDome();
   g.MakeUiArrays();
@@ -237,9 +259,21 @@ void GlRenderer::Draw(Engine& engine, glm::ivec2 framebuffer_px) {
   if (framebuffer_px.x <= 0 || framebuffer_px.y <= 0) return;
   const bool ready = EnsureGpu();
   Gpu& g = *gpu_;
-  g.collector.Collect(framebuffer_px, g.scene);
+  const float scale = options_.ClampedScale();
+  glm::ivec2 scene_px = framebuffer_px;
+  if (scale < 1.0f && !scaling_refused_) {
+    scene_px = glm::max(glm::ivec2(1), glm::ivec2(glm::round(Vec2(framebuffer_px) * scale)));
+  }
+  const bool offscreen = ready && scene_px != framebuffer_px && BindSceneTarget(scene_px);
+  if (!offscreen) scene_px = framebuffer_px;
+  g.collector.Collect(scene_px, g.scene);
+  if (!options_.point_lights) {
+    g.scene.point_lights.clear();
+    for (DrawBatch& batch : g.scene.batches)
+      batch.lights = 0;
+  }
 
-  glViewport(0, 0, framebuffer_px.x, framebuffer_px.y);
+  glViewport(0, 0, scene_px.x, scene_px.y);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
   // With a camera, what neither the scene nor the sky dome covers is below the horizon, where
@@ -248,12 +282,55 @@ void GlRenderer::Draw(Engine& engine, glm::ivec2 framebuffer_px) {
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
   if (ready) {
-    if (g.scene.has_camera) DrawScene();
+    if (g.scene.has_camera) {
+      DrawScene();
+      stats_.scene_px = scene_px;
+      stats_.point_lights = static_cast<int>(g.scene.point_lights.size());
+    }
+    if (offscreen) {
+      // The blit covers the window; the clear spares a tiling GPU loading its last frame.
+      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      glBlitFramebuffer(0, 0, scene_px.x, scene_px.y, 0, 0, framebuffer_px.x, framebuffer_px.y,
+                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      glViewport(0, 0, framebuffer_px.x, framebuffer_px.y);
+    }
     DrawUi(engine, framebuffer_px);
     glBindVertexArray(0);
   }
   stats_.scene = g.scene.stats;
   CountErrors();
+}
+
+bool GlRenderer::BindSceneTarget(glm::ivec2 size_px) {
+  Gpu& g = *gpu_;
+  if (g.gl.scene_size != size_px) {
+    g.DeleteSceneTarget();
+    glGenFramebuffers(1, &g.gl.scene_framebuffer);
+    glGenRenderbuffers(1, &g.gl.scene_color);
+    glGenRenderbuffers(1, &g.gl.scene_depth);
+    glBindFramebuffer(GL_FRAMEBUFFER, g.gl.scene_framebuffer);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.gl.scene_color);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size_px.x, size_px.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
+                              g.gl.scene_color);
+    glBindRenderbuffer(GL_RENDERBUFFER, g.gl.scene_depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size_px.x, size_px.y);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER,
+                              g.gl.scene_depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, 0);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+      glBindFramebuffer(GL_FRAMEBUFFER, 0);
+      g.DeleteSceneTarget();
+      scaling_refused_ = true;
+      LogWarning("GlRenderer: no framebuffer for the scaled scene; it draws at full size");
+      return false;
+    }
+    g.gl.scene_size = size_px;
+  }
+  glBindFramebuffer(GL_FRAMEBUFFER, g.gl.scene_framebuffer);
+  return true;
 }
 
 void GlRenderer::DrawScene() {

@@ -8,6 +8,9 @@
 //   3. blended meshes, far to near;
 //   4. the UI canvases in sort order on top (shapes, icons and text, see ui_batch.h).
 // Without a camera the frame is cleared to black and only the UI is drawn.
+// RenderOptions may draw steps 1-3 into a smaller framebuffer of the window's shape, scaled up
+// into the window before the UI, and may leave point lights out. A multisampled window cannot
+// take the scaled-up scene, so it draws at full size (logged once).
 //
 // GL objects are made lazily in the first Draw, on the context that is current then. After
 // ContextLost (a phone app sent to the background loses its context) every one of them is made
@@ -19,6 +22,7 @@
 #include "platform/core/math.h"
 #include "platform/render/gl/scene_list.h"
 #include "platform/render/mesh_library.h"
+#include "platform/render/render_options.h"
 #include "platform/render/rgba_image.h"
 #include "platform/render/texture_library.h"
 
@@ -33,7 +37,9 @@ struct RenderStats {
   SceneStats scene;
   int draw_calls = 0;
   size_t ui_quads = 0;
-  int gl_errors = 0;  // GL errors raised during the frame (the first one is logged)
+  int gl_errors = 0;       // GL errors raised during the frame (the first one is logged)
+  glm::ivec2 scene_px{0};  // the size the 3D scene was drawn at; zero without a camera
+  int point_lights = 0;    // that lit the scene
 };
 
 class GlRenderer {
@@ -54,6 +60,9 @@ class GlRenderer {
   // The framebuffer's pixels as last drawn (before the buffers are swapped), top row first.
   RgbaImage ReadPixels(glm::ivec2 size_px) const;
 
+  // Taken from the next Draw on.
+  void SetOptions(const RenderOptions& options) { options_ = options; }
+
   const RenderStats& Stats() const { return stats_; }
   // The context's GL_VERSION, and whether it is OpenGL ES; known after the first Draw.
   const std::string& GlVersion() const { return gl_version_; }
@@ -64,6 +73,9 @@ class GlRenderer {
  private:
   struct Gpu;
   bool EnsureGpu();
+  // The scene's framebuffer, `size_px` in size, bound; false (logged once) when the scene must
+  // draw into the window.
+  bool BindSceneTarget(glm::ivec2 size_px);
   void DrawScene();
   void DrawMeshes(bool blended);
   // The point lights of DrawBatch::lights into the uniforms of `program` (in use).
@@ -85,7 +97,9 @@ class GlRenderer {
   // below 1,500 nothing more is gained.
   bool software_ = false;
   static constexpr size_t kSoftwareFlushTriangles = 2000;
-  bool broken_ = false;  // a program failed to build; logged once, frames are only cleared
+  bool broken_ = false;           // a program failed to build; logged once, frames are only cleared
+  bool scaling_refused_ = false;  // the window is multisampled, or the framebuffer incomplete
+  RenderOptions options_;
   bool error_logged_ = false;
   RenderStats stats_;
 };

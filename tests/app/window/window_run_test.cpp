@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "platform/storage/sqlite_store.h"
 
@@ -19,6 +20,8 @@ struct WindowRun {
   long frames = 0;
   double seconds = 0.0;
   double cpu_s = 0.0;
+  int scene_width = 0;  // the 3D scene's framebuffer in the last frame
+  int window_width = 0;
 };
 
 double CpuSeconds(const rusage& usage) {
@@ -40,8 +43,11 @@ WindowRun Play(const std::string& options) {
   FILE* out = popen(command.c_str(), "r");
   if (!out) return run;
   char line[512];
-  while (fgets(line, sizeof line, out))
+  while (fgets(line, sizeof line, out)) {
     std::sscanf(line, "steelway: %ld frames in %lf s", &run.frames, &run.seconds);
+    std::sscanf(line, "steelway: the scene drawn at %dx%*d in %dx%*d", &run.scene_width,
+                &run.window_width);
+  }
   const int status = pclose(out);
   run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   rusage after{};
@@ -71,6 +77,20 @@ TEST(WindowRun, RemembersItsSizeBetweenRuns) {
   const auto store = sw::SqliteStore::Open(kDataDir, "save.db");
   EXPECT_EQ(store->GetInt("WindowWidth"), 400);
   EXPECT_EQ(store->GetInt("WindowHeight"), 300);
+}
+
+// The graphics preset saved by the settings page takes effect from the start: at low the scene
+// draws at half the window's size, at high at all of it.
+TEST(WindowRun, DrawsTheSceneAtThePresetsScale) {
+  for (const auto& [quality, share] : {std::pair{0, 0.5}, std::pair{2, 1.0}}) {
+    std::filesystem::remove_all(kDataDir);
+    sw::SqliteStore::Open(kDataDir, "save.db")->SetInt("SettingsGraphicsQuality", quality);
+    const WindowRun run = Play("--size 320x180 --seconds 1.5");
+    ASSERT_EQ(run.exit_code, 0) << quality;
+    EXPECT_GT(run.frames, 0) << quality;
+    ASSERT_GT(run.window_width, 0) << quality;
+    EXPECT_EQ(run.scene_width, static_cast<int>(run.window_width * share)) << quality;
+  }
 }
 
 }  // namespace

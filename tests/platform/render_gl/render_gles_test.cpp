@@ -1,11 +1,13 @@
 // The fixture scene drawn by the renderer built against the GLES 3 headers, in an OpenGL ES 3
-// context: the proof that the renderer stays in the common subset of GL 3.3 and ES 3.0.
+// context, at full size and scaled up from a smaller framebuffer: the proof that the renderer
+// stays in the common subset of GL 3.3 and ES 3.0.
 
 #include <gtest/gtest.h>
 
 #include "platform/backend/desktop.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/mesh_library.h"
+#include "platform/services/services.h"
 #include "tests/platform/render_gl/render_fixture.h"
 
 namespace sw::test {
@@ -31,6 +33,14 @@ TEST(GlesRender, DrawsTheFixtureSceneInAnEsContext) {
   EXPECT_EQ(backend->Renderer().Stats().gl_errors, 0);
   EXPECT_TRUE(LooksLikeFixture(engine, image));
   EXPECT_TRUE(backend->SaveScreenshot(STEELWAY_TEST_OUTPUT_DIR "/render_fixture_gles.png"));
+
+  // The scene scaled up from a framebuffer of its own, as the low preset draws it on a phone.
+  engine.Platform().SetRenderOptions({.resolution_scale = 0.5f, .point_lights = false});
+  backend->RunFixedFrames(1);
+  const RgbaImage scaled = backend->Screenshot();
+  EXPECT_EQ(backend->Renderer().Stats().scene_px, backend->DrawableSize() / 2);
+  EXPECT_EQ(backend->Renderer().Stats().gl_errors, 0);
+  EXPECT_TRUE(LooksLikeFixture(engine, scaled));
 }
 
 }  // namespace

@@ -120,6 +120,46 @@ TEST_F(DesktopRender, RebuildsEverythingAfterTheContextIsLost) {
   EXPECT_EQ(before.pixels, after.pixels);
 }
 
+// The game's render options reach the renderer through the platform: the scene drawn at a share
+// of the window and scaled up into it, the lamp left out, the UI still at the window's size; the
+// smaller framebuffer is made again after a lost context, and full options restore the frame.
+TEST_F(DesktopRender, RenderOptionsScaleTheSceneAndLeaveOutPointLights) {
+  const glm::ivec2 window = backend->DrawableSize();
+  const RenderStats& stats = backend->Renderer().Stats();
+  backend->RunFixedFrames(1);
+  EXPECT_EQ(stats.scene_px, window);
+  EXPECT_EQ(stats.point_lights, 1);
+  const RgbaImage full = backend->Screenshot();
+
+  engine.Platform().SetRenderOptions({.resolution_scale = 0.5f, .point_lights = false});
+  backend->RunFixedFrames(1);
+  EXPECT_EQ(stats.scene_px, window / 2);
+  EXPECT_EQ(stats.point_lights, 0);
+  RgbaImage image = backend->Screenshot();
+  ASSERT_EQ(glm::ivec2(image.width, image.height), window);
+  EXPECT_TRUE(LooksLikeFixture(engine, image));
+  EXPECT_NE(image.pixels, full.pixels);
+  EXPECT_EQ(stats.gl_errors, 0);
+
+  ASSERT_TRUE(backend->RecreateContext());
+  backend->RunFixedFrames(1);
+  image = backend->Screenshot();
+  EXPECT_EQ(stats.scene_px, window / 2);
+  EXPECT_TRUE(LooksLikeFixture(engine, image));
+  EXPECT_EQ(stats.gl_errors, 0);
+
+  // Out of range: never below the least share, nothing at all means the full size.
+  engine.Platform().SetRenderOptions({.resolution_scale = 0.01f});
+  backend->RunFixedFrames(1);
+  EXPECT_EQ(stats.scene_px,
+            glm::ivec2(glm::round(Vec2(window) * RenderOptions::kMinResolutionScale)));
+  engine.Platform().SetRenderOptions({.resolution_scale = 0.0f});
+  backend->RunFixedFrames(1);
+  EXPECT_EQ(stats.scene_px, window);
+  EXPECT_EQ(stats.point_lights, 1);
+  EXPECT_EQ(backend->Screenshot().pixels, full.pixels);
+}
+
 TEST_F(DesktopRender, F11TogglesFullScreen) {
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
