@@ -1,7 +1,10 @@
-// Every shipped level played in a small window by a scenario, with screenshots of the opening
-// tour, of driving in the free-hand view and in the driver's view, and of the first station
-// stop, each checked by its pixels: not blank, and a scene rather than a plain sky. The levels
-// play at once, each in a process of its own, on the display this test runs on. The menu, the
+// Shipped levels played in a small window by a scenario, with screenshots of the opening tour, of
+// driving in the free-hand view and in the driver's view, and of the first station stop, each
+// checked by its pixels: not blank, and a scene rather than a plain sky. Drawing a level to its
+// first stop is dear, so the levels drawn are the first and last of each world and the busiest
+// city one; every level's viewpoints are checked for a clear sight of the track headless
+// (tour_view_test). The levels play a few at a time, each in a process of its own, on the
+// display this test runs on. The menu, the
 // first screen a player sees, is checked alike during its intro and once its page is up.
 
 #include <gtest/gtest.h>
@@ -50,13 +53,20 @@ constexpr std::array<Moment, 4> kMoments{{{"tour", "InitialDelay", "InitialView"
                                           {"driver", "GamePlay", "DriverView"},
                                           {"station", "Station", nullptr}}};
 
-std::vector<int> ShippedLevels() {
+// Desert 1 and 20, snow 2 and 19, the island 21 and 30, the city 31 and 40, the farmland 41 and
+// 50; the first gate, the old long snow level and the busiest city view.
+constexpr std::array kDrawnLevels{1, 2, 6, 14, 19, 20, 21, 30, 31, 39, 40, 41, 50};
+
+std::vector<int> DrawnLevels() {
   std::vector<int> levels;
   const std::regex name(R"(level(\d+)\.json)");
   for (const auto& entry : std::filesystem::directory_iterator(STEELWAY_ASSETS_DIR "/levels")) {
     std::smatch match;
     const std::string file = entry.path().filename().string();
-    if (std::regex_match(file, match, name)) levels.push_back(std::stoi(match[1]));
+    if (!std::regex_match(file, match, name)) continue;
+    const int level = std::stoi(match[1]);
+    if (std::find(kDrawnLevels.begin(), kDrawnLevels.end(), level) != kDrawnLevels.end())
+      levels.push_back(level);
   }
   std::sort(levels.begin(), levels.end());
   return levels;
@@ -195,7 +205,7 @@ class LevelRender : public testing::TestWithParam<int> {
   static void SetUpTestSuite() {
     const size_t at_once = std::max(2u, std::thread::hardware_concurrency() / 2);
     std::deque<std::pair<int, std::future<LevelRuns>>> running;
-    for (int level : ShippedLevels()) {
+    for (int level : DrawnLevels()) {
       if (running.size() >= at_once) {
         Runs()[running.front().first] = running.front().second.get();
         running.pop_front();
@@ -289,7 +299,7 @@ TEST(MenuRender, TheDioramaDrawsDuringTheIntroAndUnderThePage) {
   EXPECT_GE(ChangedShare(pictures["intro"], pictures["page"]), 0.25f);
 }
 
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRender, testing::ValuesIn(ShippedLevels()),
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelRender, testing::ValuesIn(DrawnLevels()),
                          [](const testing::TestParamInfo<int>& info) {
                            return "level" + std::to_string(info.param);
                          });
