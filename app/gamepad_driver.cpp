@@ -103,25 +103,11 @@ void GamepadDriver::SwipeJunction(const sw::Input& input) {
   const int direction = (right ? 1 : 0) - (left ? 1 : 0);
   if (direction == swipe_direction_) return;
   swipe_direction_ = direction;
-  if (direction == 0) {
-    controls_->Release(kJunction);
-    return;
-  }
-  sw::Slider* slider = controls_->SliderNamed(kJunction);
-  if (!slider) return;
-  if (!controls_->Holds(kJunction) &&
-      !controls_->Press(kJunction, slider->ScreenPointForValue(slider->Value()), kGiveWay))
-    return;
-  controls_->MoveTo(kJunction, slider->ScreenPointForValue(direction > 0 ? slider->MaxValue()
-                                                                         : slider->MinValue()));
+  controls_->SwipeTo(kJunction, direction, kGiveWay);
 }
 
 void GamepadDriver::HoldButton(const sw::Input& input, Key key, const char* name) {
-  if (input.KeyPressed(key) && !controls_->Holds(name)) {
-    controls_->Press(name, std::nullopt, kGiveWay);
-  } else if (!input.KeyHeld(key)) {
-    controls_->Release(name);
-  }
+  controls_->HoldWhile(name, input.KeyPressed(key), input.KeyHeld(key), kGiveWay);
 }
 
 void GamepadDriver::Navigate(const sw::Input& input) {

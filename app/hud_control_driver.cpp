@@ -87,6 +87,26 @@ bool HudControlDriver::Tap(std::string_view name, Share share) {
   return Press(name, std::nullopt, share) && Release(name);
 }
 
+void HudControlDriver::SwipeTo(std::string_view name, int direction, Share share) {
+  if (direction == 0) {
+    Release(name);
+    return;
+  }
+  sw::Slider* slider = SliderNamed(name);
+  if (!slider) return;
+  if (!Holds(name) && !Press(name, slider->ScreenPointForValue(slider->Value()), share)) return;
+  MoveTo(name,
+         slider->ScreenPointForValue(direction > 0 ? slider->MaxValue() : slider->MinValue()));
+}
+
+void HudControlDriver::HoldWhile(std::string_view name, bool pressed, bool held, Share share) {
+  if (pressed && !Holds(name)) {
+    Press(name, std::nullopt, share);
+  } else if (!held) {
+    Release(name);
+  }
+}
+
 void HudControlDriver::ReleaseAll() {
   for (auto& [name, touch] : touches_) {
     if (touch.down) Release(name);

@@ -52,6 +52,12 @@ class HudControlDriver {
   bool Release(std::string_view name, std::optional<sw::Vec2> point = std::nullopt);
   // A press and, in the frame after, a release.
   bool Tap(std::string_view name, Share share = Share::kAlongside);
+  // Holds the slider `name` pushed to its end in `direction` (1: its maximum, -1: its minimum),
+  // pressed at its current value as a thumb swipes it; 0 lets it go.
+  void SwipeTo(std::string_view name, int direction, Share share = Share::kAlongside);
+  // Presses `name` when a key or button goes down (`pressed`) and lifts it once it is no longer
+  // `held`.
+  void HoldWhile(std::string_view name, bool pressed, bool held, Share share = Share::kAlongside);
   void ReleaseAll();
   // Feeds each touch's next waiting event, once a frame; call it every frame while driving.
   void Pump();
