@@ -52,11 +52,13 @@ const sw::SaveEntries kAfter{{"StarsGainedInEachLevel1", 2},
                              {"CoinsAvalaibleInGame", 1000 + kReward},
                              {"TotalLevelsToUnlock", kLevel + 1}};
 
-// The game, headless, driving the level into `data_dir`.
+// The game, headless, driving the level into `data_dir`. It stays on the completion pop-up for
+// a long while of game time (about half a second here), so the watcher sees the completion in
+// the log before the game closes it, however busy the machine.
 pid_t StartGame(const fs::path& data_dir) {
   return crash::StartGame({"--headless", "--level", std::to_string(kLevel), "--autopilot",
                            "--level-file", kLevelFile.string(), "--data-dir", data_dir.string(),
-                           "--seconds", "40"});
+                           "--seconds", "600"});
 }
 
 class ProgressCrashTest : public crash::CrashTest {
