@@ -17,7 +17,6 @@
 namespace sw {
 namespace {
 
-constexpr Vec2 kTop{0.5f, 1.0f};
 // Far off, the distance in steps of ten metres; near, to the metre.
 constexpr float kMetreSteps_m = 100.0f;
 constexpr float kCoarseStep_m = 10.0f;
