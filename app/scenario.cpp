@@ -76,7 +76,10 @@ AdsStep ParseAdsStep(const json& value, const std::string& where) {
   if (!value.is_object() || value.empty())
     Fail(where, "expected an object of provider names and fills");
   AdsStep step;
-  for (const auto& [name, fill] : value.items()) {
+  for (const auto& item : value.items()) {
+    // Named copies, not a structured binding: lambdas cannot capture those before C++20's fix.
+    const std::string& name = item.key();
+    const json& fill = item.value();
     const auto network =
         std::find_if(sw::kAdNetworks.begin(), sw::kAdNetworks.end(),
                      [&](sw::AdNetwork n) { return sw::AdNetworkName(n) == name; });
