@@ -303,6 +303,29 @@ TEST_P(AutopilotLevel, CompletesWithThreeStarsAndSavesTheProgress) {
 
 INSTANTIATE_TEST_SUITE_P(ShippedLevels, AutopilotLevel, testing::Range(1, 51));
 
+// A player who opens the throttle fully and never brakes completes no level: the train runs
+// through its first stop zone, which switches off behind it, and into the buffer stop beyond,
+// or, held up on the way, runs out of time. No station is served and nothing is saved.
+class FlatOutLevel : public testing::TestWithParam<int> {};
+
+TEST_P(FlatOutLevel, ServesNoStationAndFails) {
+  const int level = GetParam();
+  const Played run = Play("flat_out_level" + std::to_string(level) + ".json");
+  ASSERT_EQ(run.exit_code, kExitOk) << run.report.dump(2);
+  EXPECT_EQ(Ui(Snapshot(run.report, "flat out"), "Accelerometer")["value"], 1.0);
+  std::ifstream file(std::filesystem::path(STEELWAY_ASSETS_DIR) / "levels" /
+                     ("level" + std::to_string(level) + ".json"));
+  const int stops = json::parse(file)["level_data"]["mi_NoOfStops"].get<int>();
+  const json failed = Snapshot(run.report, "failed");
+  EXPECT_EQ(failed["globals"]["mGameState"], "LevelFailed");
+  EXPECT_EQ(failed["run"]["mi_NoOfStops"], stops) << "a station was served";
+  const std::string title = Ui(failed, "LF_Title")["text"];
+  EXPECT_TRUE(title == "Crashed !" || title == "Time Out !") << title;
+  EXPECT_FALSE(failed["prefs"].contains("StarsGainedInEachLevel" + std::to_string(level)));
+}
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, FlatOutLevel, testing::Range(1, 51));
+
 // The level opens with its title and objective on a card that stays through the opening tour
 // and the first seconds of driving, then goes.
 TEST(Scenario, TheTitleCardShowsTheLevelsTitleAndObjectiveThenFades) {

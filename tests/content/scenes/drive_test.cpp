@@ -291,31 +291,6 @@ void DriveFlatOut(ThemeSceneFixture& f, float budget_s, OnFrame on_frame) {
   }
 }
 
-// A player who opens the throttle once and never brakes earns nothing: the train runs through
-// its first stop zone, which switches off behind it, and into the buffer stop beyond.
-class FlatOutTest : public ThemeSceneFixture,
-                    public ::testing::WithParamInterface<std::tuple<int, int>> {};
-
-TEST_P(FlatOutTest, NoStationIsServedAndTheTrainCrashesIntoTheBufferStop) {
-  const auto [number, train] = GetParam();
-  const LevelDefinition& level = *ShippedLevels().Find(number);
-  GlobalVariables::i_CurrentTrainSelected = train;
-  LoadLevel(number);
-  bool served = false;
-  DriveFlatOut(*this, static_cast<float>(level.level_data.mf_TimeInSec.front()) + 20.0f,
-               [&](game::GamePlayManager&, game::TrainMovementScript&) {
-                 served = served || GlobalVariables::mGameState == eGAME_STATE::Station;
-               });
-  EXPECT_FALSE(served);
-  EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelFailed);
-  const auto* manager = game::GamePlayManager::Instance.Get();
-  EXPECT_TRUE(manager && manager->mb_isCrashed);
-}
-
-INSTANTIATE_TEST_SUITE_P(EveryLevelFile, FlatOutTest,
-                         ::testing::Combine(::testing::ValuesIn(ShippedLevelNumbers()),
-                                            ::testing::Values(0, 9)));
-
 // Flat out towards the first stop, then the brake held from `brake_before_middle_m` before the
 // middle of its 50 m zone (negative: past it). The cheapest train stops in about 26 m from its
 // top speed of 40, so braked 10 m before the zone's end it halts between the zone and the buffer.
