@@ -76,8 +76,9 @@ TEST(AutoViewpoints, TourFramesTheTrainAndTheFirstStation) {
     EXPECT_EQ(tour[1].look_at, centre.position + kUp * kTrainEyeHeight_m);
     EXPECT_LT(PlanDistance(tour[1].position, centre.position), 30.0f);
     const float platform_side = station.side == Side::kRight ? 1.0f : -1.0f;
-    EXPECT_GT(platform_side * glm::dot(tour[1].position - centre.position, centre.right), 10.0f)
-        << "Pos2 on the platform side";
+    // Across the line, so the platform and what stands behind it are in the picture.
+    EXPECT_LT(platform_side * glm::dot(tour[1].position - centre.position, centre.right), -10.0f)
+        << "Pos2 across the line from the platform";
   }
 }
 

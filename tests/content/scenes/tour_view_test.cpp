@@ -1,7 +1,9 @@
 // The opening tour of every shipped level in its built scene: each viewpoint looks at the track
-// over open air, not from inside a building, through a hill or from under the ground, and the
-// levels of one world each open on sights of their own.
+// over open air, not from inside a building, through a hill or from under the ground, the levels
+// of one world each open on sights of their own, and every tour shows its world's own sight.
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -15,6 +17,7 @@
 #include "content/level/route_geometry.h"
 #include "game/train/train_movement_script.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/camera.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
 #include "tests/content/scenes/scenes_fixture.h"
@@ -101,6 +104,66 @@ RoutePose NearestInPlan(const RouteGeometry& route, Vec3 p) {
 
 using TourViews = ThemeSceneFixture;
 
+// The share of a 16:9 picture from `view` (the tour camera's 60 degrees) that meshes of the
+// objects named in `sights` (or of their children; a name ending in '_' is a prefix) cover,
+// whatever stands in front of them: a grid of points over the screen, each inside the picture
+// of a face wholly before the camera.
+float ShareShowing(Engine& engine, const CameraViewpoint& view,
+                   const std::vector<std::string_view>& sights) {
+  auto is_sight = [&](const SceneObject* object) {
+    for (; object; object = object->Parent()) {
+      for (std::string_view sight : sights) {
+        const bool prefix = sight.ends_with('_');
+        if (prefix ? object->Name().starts_with(sight) : object->Name() == sight) return true;
+      }
+    }
+    return false;
+  };
+  SceneObject& eye = engine.ActiveScene().CreateObject("SightEye");
+  eye.SetPosition(view.position);
+  eye.LookAt(view.look_at);
+  const Camera& camera = eye.AddComponent<Camera>();
+  constexpr Vec2 kScreen{1280.0f, 720.0f};
+  constexpr int kColumns = 64, kRows = 36;
+  const Vec2 cell(kScreen.x / kColumns, kScreen.y / kRows);
+  std::vector<bool> covered(kColumns * kRows, false);
+  const MeshLibrary& library = MeshLibrary::Shared();
+  for (const Ref<MeshRenderer>& ref : MeshRenderer::Enabled()) {
+    const MeshRenderer* renderer = ref.Get();
+    if (!renderer || !is_sight(&renderer->Object())) continue;
+    const MeshId id = renderer->ResolveMesh(library);
+    if (id == kNoMesh) continue;
+    const MeshData& mesh = library.Data(id);
+    const Mat4 world = renderer->Object().WorldMatrix();
+    std::vector<Vec3> on_screen;
+    for (const Vec3& p : mesh.positions)
+      on_screen.push_back(camera.WorldToScreenPoint(Vec3(world * Vec4(p, 1.0f)), kScreen));
+    for (size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
+      const Vec3 a = on_screen[mesh.indices[i]], b = on_screen[mesh.indices[i + 1]],
+                 c = on_screen[mesh.indices[i + 2]];
+      if (a.z <= 0.0f || b.z <= 0.0f || c.z <= 0.0f) continue;
+      const float area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+      if (std::abs(area) < 1e-6f) continue;
+      const int i0 = std::max(0, static_cast<int>(std::min({a.x, b.x, c.x}) / cell.x));
+      const int i1 = std::min(kColumns - 1, static_cast<int>(std::max({a.x, b.x, c.x}) / cell.x));
+      const int j0 = std::max(0, static_cast<int>(std::min({a.y, b.y, c.y}) / cell.y));
+      const int j1 = std::min(kRows - 1, static_cast<int>(std::max({a.y, b.y, c.y}) / cell.y));
+      for (int ci = i0; ci <= i1; ++ci) {
+        for (int cj = j0; cj <= j1; ++cj) {
+          const Vec2 p((ci + 0.5f) * cell.x, (cj + 0.5f) * cell.y);
+          const auto edge = [&](Vec3 u, Vec3 v) {
+            return ((v.x - u.x) * (p.y - u.y) - (v.y - u.y) * (p.x - u.x)) * area >= 0.0f;
+          };
+          if (edge(a, b) && edge(b, c) && edge(c, a)) covered[cj * kColumns + ci] = true;
+        }
+      }
+    }
+  }
+  eye.Destroy();
+  return static_cast<float>(std::count(covered.begin(), covered.end(), true)) /
+         static_cast<float>(covered.size());
+}
+
 TEST_F(TourViews, EveryViewpointOfEveryLevelSeesTheTrackOverOpenAir) {
   for (int number : ShippedLevelNumbers()) {
     SCOPED_TRACE("level " + std::to_string(number));
@@ -127,6 +190,36 @@ TEST_F(TourViews, EveryViewpointOfEveryLevelSeesTheTrackOverOpenAir) {
       EXPECT_EQ(blockers[i], "") << name << " at (" << view.position.x << ", " << view.position.y
                                  << ", " << view.position.z << ") sees it in the way of the track";
     }
+  }
+}
+
+// Each world's own sight, and the tour viewpoint that shows it: the bridges that stand under the
+// bridge views (over snow-fed water, the village river, a dry gully), the island's harbour, the
+// city's walled cutting, a desert halt among the dunes. Snow levels with no bridge show their
+// station.
+struct WorldSight {
+  std::string_view theme;
+  std::vector<std::string_view> sights;
+};
+const std::vector<WorldSight> kWorldSights{
+    {"GreenIland_theme", {"Harbour"}},         {"City theme", {"Walls"}},
+    {"DesertTheme2_New", {"StationBuilding"}}, {"snow_theme_new", {"Bridge_", "StationBuilding"}},
+    {"Daytheme", {"Bridge_", "Water"}},
+};
+
+TEST_F(TourViews, EveryTourShowsItsWorldsOwnSight) {
+  for (int number : ShippedLevelNumbers()) {
+    SCOPED_TRACE("level " + std::to_string(number));
+    const LevelDefinition& level = *ShippedLevels().Find(number);
+    const auto world = std::find_if(kWorldSights.begin(), kWorldSights.end(),
+                                    [&](const WorldSight& w) { return w.theme == level.theme; });
+    ASSERT_NE(world, kWorldSights.end()) << level.theme;
+    LoadLevel(number);
+    float best = 0.0f;
+    for (const CameraViewpoint& view : level.tour)
+      best = std::max(best, ShareShowing(engine, view, world->sights));
+    // About a hundredth of the picture: a harbour or a halt a good way off, but there.
+    EXPECT_GT(best, 0.008f) << level.theme << ": no tour view shows " << world->sights.front();
   }
 }
 
