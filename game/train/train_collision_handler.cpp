@@ -1,5 +1,9 @@
 #include "game/train/train_collision_handler.h"
 
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
 #include "game/camera/train_static_camera.h"
 #include "game/core/global_variables.h"
 #include "game/gameplay/game_play_manager.h"
@@ -24,6 +28,23 @@ constexpr char kRoadBlockersAi[] = "RoadBlockers_Ai";
 constexpr char kMenuRoadblock[] = "Menu_roadblock";
 constexpr char kLevelFailedCameraView[] = "LevelFailedCameraView";
 constexpr float kObstacleMass_kg = 500.0f;
+// A hit counts as head-on when its normal is within about 45 degrees of the car's axis.
+constexpr float kHeadOnCosine = 0.7f;
+// A head-on crash throws the cars nearest it aside, up and over, each by these shares of the
+// closing speed (m/s, and rad/s of roll per m/s); each car after the first gets kThrowFade of
+// the one before.
+constexpr int kThrownCars = 3;
+constexpr float kSideThrow = 0.35f;
+constexpr float kUpThrow = 0.3f;
+constexpr float kRollThrow_rad = 0.15f;
+constexpr float kYawThrow_rad = 0.04f;
+constexpr float kThrowFade = 0.6f;
+// The pile-up is over when no thrown car moves along the line at more than this share of the
+// closing speed, or after this many physics steps.
+constexpr float kPiledUp = 0.2f;
+constexpr int kPileUpSteps = 50;
+// Contact points this far off the car's middle line pick the side it is thrown to.
+constexpr float kOffCentre_m = 0.05f;
 
 GamePlayManager* Manager(std::string_view reaction) {
   GamePlayManager* manager = GamePlayManager::Instance.Get();
@@ -207,6 +228,7 @@ void TrainCollisionHandler::Crash(const sw::Contact& contact, sw::Collider& obst
   if (TrainMovementScript* train = TrainMovementScript::Instance.Get()) {
     train->OnCollisionDisableLimits();
   }
+  ThrowCarsOffTheLine(contact);
   if (_Particle) {
     for (const sw::Vec3& point : contact.points) {
       CreateParticleOnCollision(point);
@@ -223,6 +245,63 @@ void TrainCollisionHandler::Crash(const sw::Contact& contact, sw::Collider& obst
   sw::SceneObject& view = GetEngine().CreateObject(kLevelFailedCameraView, &Object());
   view.SetPosition(contact.points.empty() ? Object().Position() : contact.points.front());
   lFailCall();
+}
+
+void TrainCollisionHandler::ThrowCarsOffTheLine(const sw::Contact& contact) {
+  const sw::SceneObject& hit = Object();
+  const sw::Vec3 forward = hit.Forward();
+  if (std::abs(glm::dot(contact.normal, forward)) < kHeadOnCosine) return;
+  const sw::SceneObject* train = hit.Parent();
+  if (!train || contact.points.empty()) return;
+  // The released cars, nearest the hit first.
+  std::vector<sw::Ref<sw::Body>> cars;
+  for (sw::SceneObject* car : train->Children()) {
+    sw::Body* body = car->GetComponent<sw::Body>();
+    if (body && !body->IsOnRail() && !body->IsKinematic()) cars.emplace_back(body);
+  }
+  const auto from_hit = [&](const sw::Ref<sw::Body>& body) {
+    return glm::distance(body->Object().Position(), hit.Position());
+  };
+  std::sort(cars.begin(), cars.end(),
+            [&](const auto& a, const auto& b) { return from_hit(a) < from_hit(b); });
+  if (cars.size() > static_cast<size_t>(kThrownCars)) cars.resize(kThrownCars);
+  // Away from where it was struck: the side of the line the hit leans to, else the right.
+  sw::Vec3 struck(0.0f);
+  for (const sw::Vec3& point : contact.points)
+    struck += point;
+  struck /= static_cast<float>(contact.points.size());
+  const sw::Vec3 right = hit.Right();
+  const float side = glm::dot(struck - hit.Position(), right) > kOffCentre_m ? -1.0f : 1.0f;
+  StartRoutine(ThrowAfterImpact(std::move(cars),
+                                std::abs(glm::dot(contact.relative_velocity, forward)), forward,
+                                right, side));
+}
+
+sw::Routine TrainCollisionHandler::ThrowAfterImpact(std::vector<sw::Ref<sw::Body>> cars,
+                                                    float speed_mps, sw::Vec3 forward,
+                                                    sw::Vec3 right, float side) {
+  // Thrown while the closing speed is still being taken up, a car is held on the line by the
+  // friction of the face it is pressed against: the cars are thrown once the pile-up is over.
+  const auto piling_up = [&] {
+    return std::any_of(cars.begin(), cars.end(), [&](const sw::Ref<sw::Body>& car) {
+      return car && std::abs(glm::dot(car->Velocity(), forward)) > kPiledUp * speed_mps;
+    });
+  };
+  for (int step = 0; step < kPileUpSteps && piling_up(); ++step)
+    co_await sw::NextStep();
+  float share = speed_mps;
+  for (const sw::Ref<sw::Body>& car : cars) {
+    sw::Body* body = car.Get();
+    if (!body) continue;
+    // Aside, up, tipping towards the side it flies to and its rear swinging out.
+    body->SetVelocity(body->Velocity() + right * (side * kSideThrow * share) +
+                      sw::kUp * (kUpThrow * share));
+    body->SetAngularVelocity(body->AngularVelocity() - forward * (side * kRollThrow_rad * share) +
+                             sw::kUp * (side * kYawThrow_rad * share));
+    // Coupled cars fold the other way, as a jackknife does.
+    side = -side;
+    share *= kThrowFade;
+  }
 }
 
 void TrainCollisionHandler::DisableCollider() {

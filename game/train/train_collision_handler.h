@@ -3,15 +3,19 @@
 // it enters to the volume's owner by the volume's kind (speed limit, horn, crossing, junction,
 // station stop, AI start, signal, platform side, static camera, tutorial) and handles leaving a
 // stop zone or a horn zone. Every car's handler reacts to contacts: the road blockers freeze
-// the train; an obstacle hit while driving is a crash that fails the level, once.
+// the train; an obstacle hit while driving is a crash that fails the level, once. A head-on
+// crash throws the cars nearest it off the line, harder the faster they met.
 
 #include <string>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/core/routine.h"
 
 namespace sw {
+class Body;
 class Collider;
 class SceneObject;
 }  // namespace sw
@@ -46,6 +50,9 @@ class TrainCollisionHandler : public sw::Behaviour<TrainCollisionHandler> {
   // Every car of this car's train (the children of its parent) stops dead.
   void FreezeTrain();
   void Crash(const sw::Contact& contact, sw::Collider& obstacle);
+  void ThrowCarsOffTheLine(const sw::Contact& contact);
+  sw::Routine ThrowAfterImpact(std::vector<sw::Ref<sw::Body>> cars, float speed_mps,
+                               sw::Vec3 forward, sw::Vec3 right, float side);
 };
 
 }  // namespace game

@@ -1,11 +1,15 @@
 // A shipped train crashing: what it hits and its own cars never end up inside each other; a
-// loose obstacle is knocked away, the cars run on into the wreck and come to rest on the ground.
+// loose obstacle is knocked away, the cars run on into the wreck and come to rest on the ground;
+// driven head-on into a buffer stop or a standing train, the leading cars are thrown off the line.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "content/trains/train_layout.h"
 #include "game/core/global_variables.h"
 #include "game/train/train_collision_handler.h"
 #include "platform/physics/body.h"
@@ -37,12 +41,12 @@ struct CrashScene : TrainFixture {
   }
 
   // Runs the train at a steady speed until it crashes (at most 20 s).
-  void RunIntoIt() {
+  void RunIntoIt(float speed_mps = kRunSpeed_mps) {
     backend.RunFor(0.1);
     auto* consist = train->GetComponent<RailConsist>();
     for (int i = 0; i < 1200 && game::GlobalVariables::mGameState == game::eGAME_STATE::GamePlay;
          ++i) {
-      if (consist->CarCount() > 0) consist->SetSpeed(kRunSpeed_mps);
+      if (consist->CarCount() > 0) consist->SetSpeed(speed_mps);
       backend.RunFrames(1);
     }
     ASSERT_EQ(game::GlobalVariables::mGameState, game::eGAME_STATE::LevelFailed);
@@ -79,7 +83,8 @@ TEST(CrashWeight, ALooseRockIsKnockedAwayAndTheCarsPileUpWithoutPassingThroughAn
 
   std::string where;
   float worst = 0.0f;
-  for (int frame = 0; frame < 240; ++frame) {
+  // Thrown off the line, the cars take a few seconds to settle.
+  for (int frame = 0; frame < 360; ++frame) {
     s.backend.RunFrames(1);
     worst = std::max(worst, s.DeepestOverlap({rock_collider}, &where));
   }
@@ -93,6 +98,46 @@ TEST(CrashWeight, ALooseRockIsKnockedAwayAndTheCarsPileUpWithoutPassingThroughAn
     EXPECT_LT(glm::length(body->Velocity()), 0.5f) << car->Object().Name() << " came to rest";
   }
 }
+
+// What the train is driven straight into: a buffer stop on the line, or the last car of a
+// train standing on it, which does not give way.
+struct HeadOnCase {
+  const char* name;
+  Vec3 size;
+  bool standing_train;
+};
+
+class HeadOnCrash : public testing::TestWithParam<HeadOnCase> {};
+
+TEST_P(HeadOnCrash, ThrowsTheLeadingCarsOffTheLineWithoutPassingThroughWhatItHit) {
+  const HeadOnCase& c = GetParam();
+  CrashScene s;
+  SceneObject& hit = s.AddObstacle(c.name, {0.0f, 0.5f * c.size.y, 150.0f}, c.size);
+  if (c.standing_train) hit.AddComponent<Body>(30000.0f).SetKinematic(true);
+  const Collider* hit_collider = hit.GetComponent<Collider>();
+  s.RunIntoIt();
+
+  std::string where;
+  float worst = 0.0f;
+  float engine_off_m = 0.0f, engine_roll_deg = 0.0f;
+  for (int frame = 0; frame < 180; ++frame) {
+    s.backend.RunFrames(1);
+    worst = std::max(worst, s.DeepestOverlap({hit_collider}, &where));
+    const SceneObject& engine_car = s.cars[0]->Object();
+    engine_off_m = std::max(engine_off_m, std::abs(engine_car.Position().x));
+    engine_roll_deg = std::max(engine_roll_deg,
+                               glm::degrees(std::acos(std::clamp(engine_car.Up().y, -1.0f, 1.0f))));
+  }
+  EXPECT_LT(worst, kOverlapTolerance_m) << where;
+  // Off the line: its middle beyond the rail it stood on, and tipped well over.
+  EXPECT_GT(engine_off_m, 0.5f * kGauge_m) << "the engine stays on the line";
+  EXPECT_GT(engine_roll_deg, 30.0f) << "the engine does not tip";
+}
+
+INSTANTIATE_TEST_SUITE_P(CrashWeight, HeadOnCrash,
+                         testing::Values(HeadOnCase{"BufferStop", {3.0f, 1.8f, 1.0f}, false},
+                                         HeadOnCase{"StandingTrain", {2.9f, 4.0f, 15.0f}, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CrashWeight, AVehicleDrivenIntoTheTrainShovesItAsideInsteadOfPassingThrough) {
   CrashScene s;
