@@ -79,7 +79,7 @@ inline DriverCab DriverCabOf(TrainKind kind, float length_m) {
     case TrainKind::kSteam:
     case TrainKind::kCoal: {
       const SpanZ cab = SteamCab(kind, length_m);
-      return {{0.8f, 3.45f, cab.front_m - 0.9f}, 0.8f, 3.1f, 3.78f, 3.82f, {0.2f, 1.32f}, true};
+      return {{1.0f, 3.45f, cab.front_m - 0.9f}, 0.8f, 3.25f, 3.78f, 3.82f, {0.42f, 1.36f}, true};
     }
     case TrainKind::kElectric:
       return {{0.6f, 3.3f, nose - 1.3f}, 0.8f, 2.95f, 3.65f, 3.88f, {0.0f, 1.3f}, false};

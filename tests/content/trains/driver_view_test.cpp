@@ -22,6 +22,8 @@ constexpr Vec2 kScreen{1280.0f, 720.0f};
 constexpr int kColumns = 16, kRows = 9;
 // The cab itself is this close: its frame, or its ceiling.
 constexpr float kCab_m = 2.0f;
+// The driver's window stands this far ahead of his eye, or a little less.
+constexpr float kWindow_m = 0.9f;
 
 struct Hit {
   float distance_m = std::numeric_limits<float>::infinity();
@@ -88,8 +90,11 @@ View Look(SceneObject& train, Camera& camera) {
       const Vec2 pixel((i + 0.5f) * kScreen.x / kColumns, (j + 0.5f) * kScreen.y / kRows);
       const auto hit = cast(pixel);
       if (!hit) continue;
-      // Within arm's reach it is the cab round the driver (frame or ceiling), not the outside.
-      ++(hit->object == "CabFrame" || hit->distance_m < kCab_m ? frame : outside);
+      // Short of the window it is the cab round the driver (frame or ceiling); past it, the
+      // outside (a boiler's back end is as near as the frame, but it is the outside).
+      const Ray ray = camera.ScreenPointToRay(pixel, kScreen);
+      const float ahead_m = glm::dot(ray.direction * hit->distance_m, camera.Object().Forward());
+      ++(hit->object == "CabFrame" || ahead_m < kWindow_m ? frame : outside);
     }
   }
   const float all = static_cast<float>(kColumns * kRows);
@@ -123,7 +128,10 @@ TEST(DriverView, EveryTrainShowsItsCabFrameAndTheLineAheadWithLittleOfItsOutside
 
     PlaceCamera(eye, *anchor, 1.0f, 0.0f);
     const View cab = Look(*f.train, camera);
-    EXPECT_LT(cab.outside_share, 0.25f) << "the body's outside fills the view";
+    EXPECT_LT(cab.outside_share, 0.1f) << "the body's outside fills the view";
+    // A steam engine's boiler lies ahead of its driver: it may take a little of the window.
+    EXPECT_LT(cab.outside_share / (1.0f - cab.frame_share), 0.15f)
+        << "the body's outside fills the window";
     EXPECT_GT(cab.frame_share, 0.1f) << "a frame round the window";
     EXPECT_FALSE(cab.ahead) << "the line ahead is hidden by " << cab.ahead->object << " at "
                             << cab.ahead->distance_m << " m";
