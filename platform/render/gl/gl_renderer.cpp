@@ -166,6 +166,8 @@ struct GlRenderer::Gpu {
   GlAssets assets;
   Objects gl;
   bool built = false;
+  // Per mesh variant, the program slot its batches draw with in this frame.
+  std::array<int, shaders::kMeshVariantCount> mesh_slot_for{};
   int frames = 0;          // drawn on this context
   bool warmed_up = false;  // a program was warmed in the frame being drawn
 
@@ -317,9 +319,21 @@ void GlRenderer::DrawScene() {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
 
-  // The programs this frame draws with, built now if they are not yet.
+  // The programs this frame draws with, built now if they are not yet. A batch no light reaches
+  // draws with its lit twin (with no lights) while its own program is not built, if the twin is
+  // built or drawn with in this frame too: a first frame builds one of the two, not both.
+  std::array<bool, shaders::kMeshVariantCount> drawn{};
   for (const DrawBatch& batch : s.batches)
-    g.programs.Get(shaders::MeshSlot(VariantOf(batch)));
+    drawn[VariantOf(batch).Index()] = true;
+  for (size_t i = 0; i < shaders::kMeshVariantCount; ++i) {
+    const shaders::MeshVariant variant = shaders::MeshVariant::Of(i);
+    const int own = shaders::MeshSlot(variant);
+    const int lit = shaders::MeshSlot({variant.textured, true});
+    const bool stand_in =
+        !g.programs.Built(own) && (g.programs.Built(lit) || drawn[static_cast<size_t>(lit)]);
+    g.mesh_slot_for[i] = stand_in ? lit : own;
+    if (drawn[i]) g.programs.Get(g.mesh_slot_for[i]);
+  }
   const Mat4 view_projection = s.projection * s.view;
   const bool fog = s.fog_end_m > s.fog_start_m && s.fog_end_m > 0.0f;
   for (int slot = 0; slot < shaders::kSkySlot; ++slot) {
@@ -353,7 +367,7 @@ void GlRenderer::DrawMeshes(bool blended) {
   Gpu& g = *gpu_;
   glActiveTexture(GL_TEXTURE0);
   size_t unflushed_triangles = 0;
-  size_t in_use = shaders::kMeshVariantCount;
+  int in_use = -1;
   // Per program, the DrawBatch::lights its uniforms hold (-1: none yet).
   std::array<int, shaders::kMeshVariantCount> lights_set;
   lights_set.fill(-1);
@@ -364,17 +378,20 @@ void GlRenderer::DrawMeshes(bool blended) {
     const GlAssets::GpuMesh& mesh = g.assets.Mesh(batch.mesh);
     if (mesh.index_count == 0) continue;
     const shaders::MeshVariant variant = VariantOf(batch);
-    GlProgram* built = g.programs.Built(shaders::MeshSlot(variant));
+    const int slot = g.mesh_slot_for[variant.Index()];
+    GlProgram* built = g.programs.Built(slot);
     if (!built) continue;
     GlProgram& program = *built;
     last = &batch;
-    if (variant.Index() != in_use) {
+    if (slot != in_use) {
       program.Use();
-      in_use = variant.Index();
+      in_use = slot;
     }
-    if (variant.point_lights && lights_set[in_use] != batch.lights) {
+    const auto slot_index = static_cast<size_t>(slot);
+    if (shaders::MeshVariant::Of(slot_index).point_lights &&
+        lights_set[slot_index] != batch.lights) {
       SetPointLights(program, batch.lights);
-      lights_set[in_use] = batch.lights;
+      lights_set[slot_index] = batch.lights;
     }
     if (variant.textured) {
       last_texture = g.assets.Texture(batch.texture);
@@ -414,7 +431,7 @@ void GlRenderer::DrawMeshes(bool blended) {
   // compiles the texture's sampling into the program's code).
   for (int slot = g.programs.NextUnbuilt(0, shaders::kSkySlot); slot >= 0;
        slot = g.programs.NextUnbuilt(slot + 1, shaders::kSkySlot)) {
-    const bool textured = (slot & 2) != 0;
+    const bool textured = shaders::MeshVariant::Of(static_cast<size_t>(slot)).textured;
     if (textured && last_texture == 0) continue;
     if (textured) glBindTexture(GL_TEXTURE_2D, last_texture);
     WarmUp(slot, [&] {

@@ -394,7 +394,7 @@ std::string UiFragment(int program) {
 
 ProgramSource SourceOf(int slot) {
   if (slot < kSkySlot) {
-    const MeshVariant variant{(slot & 2) != 0, (slot & 1) != 0};
+    const MeshVariant variant = MeshVariant::Of(static_cast<size_t>(slot));
     return {"mesh " + std::to_string(slot),
             MeshVertex(variant),
             MeshFragment(variant.textured),

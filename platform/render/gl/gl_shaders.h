@@ -18,6 +18,7 @@ struct MeshVariant {
   bool textured = false;
   bool point_lights = false;
   size_t Index() const { return (textured ? 2u : 0u) + (point_lights ? 1u : 0u); }
+  static MeshVariant Of(size_t index) { return {(index & 2u) != 0, (index & 1u) != 0}; }
 };
 inline constexpr size_t kMeshVariantCount = 4;
 std::string MeshVertex(MeshVariant variant);

@@ -14,6 +14,7 @@
 #include "platform/input/input.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/mesh_library.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/services/services.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -122,6 +123,9 @@ TEST_F(DesktopRender, EverySpriteDrawsItsShape) {
 // that covers no pixel. Every icon draws the same with either program, and a program built ahead
 // draws as one built for its first use. (A screenshot draws a frame and reads it back.)
 TEST_F(DesktopRender, ProgramsBuiltAheadOfUseDrawTheSame) {
+  SceneObject& far_box = engine.CreateObject("FarBox");  // beyond the lamp's reach
+  far_box.SetPosition({-4.0f, 0.5f, 8.0f});
+  far_box.AddComponent<MeshRenderer>("fixture_box", Material{});
   SceneObject& gallery = AddSpriteGallery(engine);
   const RgbaImage first_frame = backend->Screenshot();
   EXPECT_LE(backend->Renderer().Stats().programs_built, 8);
@@ -130,7 +134,9 @@ TEST_F(DesktopRender, ProgramsBuiltAheadOfUseDrawTheSame) {
   gallery.SetActive(false);
   const RgbaImage fixture = backend->Screenshot();
   const int first_frame_built = backend->Renderer().Stats().programs_built;
-  EXPECT_LE(first_frame_built, 8);
+  // The sky's, the panels', the glyphs' and the horn's, and one mesh program each for textured
+  // and plain meshes: the far box draws with the lit boxes' program.
+  EXPECT_EQ(first_frame_built, 6);
   int built_ahead = 0;
   for (int frame = 0; frame < 30; ++frame) {
     const RgbaImage image = backend->Screenshot();
