@@ -7,7 +7,8 @@
 // that level, started straight away; cold 1 runs with Mesa's shader cache disabled (a fresh
 // machine), cold 0 with a cache of its own that one unmeasured launch filled first.
 // Counters: the spawn to the first frame (the time reported; its median, min and max over the
-// launches), and the medians of main to the first frame and of its parts (see LaunchTimes).
+// launches), the medians of main to the first frame and of its parts (see LaunchTimes), and the
+// programs the first frame built.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -32,6 +33,7 @@
 #include "platform/backend/desktop.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/render/gl/gl_renderer.h"
 
 extern char** environ;
 
@@ -51,7 +53,7 @@ int64_t Now_ns() {
 
 // The launched game: opens the window, sets the game up, starts `target` and shows one frame,
 // then prints when main started, the window was open, the game set up, the first frame begun
-// and shown.
+// and shown, and how many programs that frame built.
 int Launch(int target) {
   const int64_t main_ns = Now_ns();
   sw::SetStderrLevel(sw::LogLevel::kError);
@@ -76,6 +78,7 @@ int Launch(int target) {
   const int64_t shown_ns = Now_ns();
   for (const int64_t ns : {main_ns, window_ns, set_up_ns, frame_ns, shown_ns})
     std::printf("%lld ", static_cast<long long>(ns));
+  std::printf("%d\n", backend->Renderer().Stats().programs_built);
   std::fflush(stdout);
   backend.reset();
   return 0;
@@ -88,6 +91,7 @@ struct LaunchTimes {
   double set_up_ms = 0.0;       // the store, every scene registered
   double start_ms = 0.0;        // the first scene loaded (a level's theme scene built)
   double first_frame_ms = 0.0;  // its first hooks, the programs, the uploads, the glyphs
+  int programs_built = 0;       // by the first frame
 };
 
 // Runs this binary with --launch `target` in the environment `env`; none when it fails.
@@ -121,13 +125,17 @@ std::optional<LaunchTimes> TimeLaunch(int target, const std::vector<std::string>
       WEXITSTATUS(status) != 0)
     return std::nullopt;
   long long main_ns = 0, window_ns = 0, set_up_ns = 0, frame_ns = 0, shown_ns = 0;
-  if (!(std::istringstream(text) >> main_ns >> window_ns >> set_up_ns >> frame_ns >> shown_ns))
+  int programs_built = 0;
+  if (!(std::istringstream(text) >> main_ns >> window_ns >> set_up_ns >> frame_ns >> shown_ns >>
+        programs_built))
     return std::nullopt;
   const auto ms = [](long long from, long long to) {
     return static_cast<double>(to - from) * 1e-6;
   };
-  return LaunchTimes{ms(spawn_ns, shown_ns),   ms(main_ns, shown_ns),   ms(main_ns, window_ns),
-                     ms(window_ns, set_up_ns), ms(set_up_ns, frame_ns), ms(frame_ns, shown_ns)};
+  return LaunchTimes{ms(spawn_ns, shown_ns),  ms(main_ns, shown_ns),
+                     ms(main_ns, window_ns),  ms(window_ns, set_up_ns),
+                     ms(set_up_ns, frame_ns), ms(frame_ns, shown_ns),
+                     programs_built};
 }
 
 // This process's environment with Mesa's shader cache set as asked, and two rasteriser threads
@@ -184,6 +192,7 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
   state.counters["set_up_ms"] = median(&LaunchTimes::set_up_ms);
   state.counters["start_ms"] = median(&LaunchTimes::start_ms);
   state.counters["first_frame_ms"] = median(&LaunchTimes::first_frame_ms);
+  state.counters["programs_built"] = launches.back().programs_built;
 }
 BENCHMARK(BM_LaunchToFirstFrame)
     ->ArgNames({"target", "cold"})

@@ -22,6 +22,8 @@ class GlProgramSet {
   GlProgram* Get(int slot);
   // The program of `slot` if it is built, else nullptr.
   GlProgram* Built(int slot);
+  // True once the program of `slot` did not build on this context.
+  bool Failed(int slot) const { return failed_[static_cast<size_t>(slot)]; }
   // The first slot from `first` up to (not including) `end` neither built nor failed; -1 for
   // none.
   int NextUnbuilt(int first, int end) const;

@@ -329,8 +329,8 @@ void GlRenderer::DrawScene() {
     const shaders::MeshVariant variant = shaders::MeshVariant::Of(i);
     const int own = shaders::MeshSlot(variant);
     const int lit = shaders::MeshSlot({variant.textured, true});
-    const bool stand_in =
-        !g.programs.Built(own) && (g.programs.Built(lit) || drawn[static_cast<size_t>(lit)]);
+    const bool stand_in = !g.programs.Built(own) && !g.programs.Failed(lit) &&
+                          (g.programs.Built(lit) || drawn[static_cast<size_t>(lit)]);
     g.mesh_slot_for[i] = stand_in ? lit : own;
     if (drawn[i]) g.programs.Get(g.mesh_slot_for[i]);
   }
@@ -532,9 +532,9 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size_px) {
     if (own >= shaders::kUiFirstIconProgram && !g.programs.Built(shaders::kUiSlot + own))
       unbuilt_icons.set(static_cast<size_t>(own));
   }
-  const bool stand_in =
-      unbuilt_icons.any() && (g.programs.Built(shaders::kUiSlot + shaders::kUiIconsProgram) ||
-                              unbuilt_icons.count() > kIconsProgramCost);
+  constexpr int kIconsSlot = shaders::kUiSlot + shaders::kUiIconsProgram;
+  const bool stand_in = unbuilt_icons.any() && !g.programs.Failed(kIconsSlot) &&
+                        (g.programs.Built(kIconsSlot) || unbuilt_icons.count() > kIconsProgramCost);
   const auto program_for = [&](UiShape shape) {
     const int own = shaders::UiProgramOf(shape);
     return stand_in && unbuilt_icons[static_cast<size_t>(own)] ? shaders::kUiIconsProgram : own;
