@@ -7,8 +7,8 @@
 // that level, started straight away; cold 1 runs with Mesa's shader cache disabled (a fresh
 // machine), cold 0 with a cache of its own that one unmeasured launch filled first.
 // Counters: the spawn to the first frame (the time reported; its median, min and max over the
-// launches), the medians of main to the first frame and of its parts (see LaunchTimes), and the
-// programs the first frame built.
+// launches), the medians of main to the first frame and of its parts (see LaunchTimes), the
+// programs the first frame built, and the medians of the next 40 frames' time and slowest frame.
 
 #include <benchmark/benchmark.h>
 #include <spawn.h>
@@ -43,6 +43,7 @@ constexpr char kLaunchFlag[] = "--launch";
 constexpr int kMenu = 0;
 constexpr int kHeaviestLevel = 39;  // the heaviest view of the shipped levels (level_render_bench)
 constexpr int kLaunches = 5;
+constexpr int kFramesAfter = 40;
 
 using Clock = std::chrono::steady_clock;  // CLOCK_MONOTONIC: one clock for parent and child
 
@@ -53,7 +54,8 @@ int64_t Now_ns() {
 
 // The launched game: opens the window, sets the game up, starts `target` and shows one frame,
 // then prints when main started, the window was open, the game set up, the first frame begun
-// and shown, and how many programs that frame built.
+// and shown, how many programs that frame built, and how long the kFramesAfter frames after it
+// took, all and the slowest.
 int Launch(int target) {
   const int64_t main_ns = Now_ns();
   sw::SetStderrLevel(sw::LogLevel::kError);
@@ -76,9 +78,18 @@ int Launch(int target) {
   const int64_t frame_ns = Now_ns();
   backend->RunFixedFrames(1);  // the swap waits for the frame to be drawn
   const int64_t shown_ns = Now_ns();
-  for (const int64_t ns : {main_ns, window_ns, set_up_ns, frame_ns, shown_ns})
+  const int programs_built = backend->Renderer().Stats().programs_built;
+  // The frames after: where programs the first frame did not draw with are built.
+  int64_t slowest_ns = 0;
+  for (int frame = 0; frame < kFramesAfter; ++frame) {
+    const int64_t start_ns = Now_ns();
+    backend->RunFixedFrames(1);
+    slowest_ns = std::max(slowest_ns, Now_ns() - start_ns);
+  }
+  const int64_t after_ns = Now_ns() - shown_ns;
+  for (const int64_t ns : {main_ns, window_ns, set_up_ns, frame_ns, shown_ns, after_ns, slowest_ns})
     std::printf("%lld ", static_cast<long long>(ns));
-  std::printf("%d\n", backend->Renderer().Stats().programs_built);
+  std::printf("%d\n", programs_built);
   std::fflush(stdout);
   backend.reset();
   return 0;
@@ -92,6 +103,8 @@ struct LaunchTimes {
   double start_ms = 0.0;        // the first scene loaded (a level's theme scene built)
   double first_frame_ms = 0.0;  // its first hooks, the programs, the uploads, the glyphs
   int programs_built = 0;       // by the first frame
+  double after_ms = 0.0;        // the kFramesAfter frames after it
+  double slowest_after_ms = 0.0;
 };
 
 // Runs this binary with --launch `target` in the environment `env`; none when it fails.
@@ -124,18 +137,24 @@ std::optional<LaunchTimes> TimeLaunch(int target, const std::vector<std::string>
   if (failed || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
       WEXITSTATUS(status) != 0)
     return std::nullopt;
-  long long main_ns = 0, window_ns = 0, set_up_ns = 0, frame_ns = 0, shown_ns = 0;
+  long long main_ns = 0, window_ns = 0, set_up_ns = 0, frame_ns = 0, shown_ns = 0, after_ns = 0,
+            slowest_ns = 0;
   int programs_built = 0;
   if (!(std::istringstream(text) >> main_ns >> window_ns >> set_up_ns >> frame_ns >> shown_ns >>
-        programs_built))
+        after_ns >> slowest_ns >> programs_built))
     return std::nullopt;
   const auto ms = [](long long from, long long to) {
     return static_cast<double>(to - from) * 1e-6;
   };
-  return LaunchTimes{ms(spawn_ns, shown_ns),  ms(main_ns, shown_ns),
-                     ms(main_ns, window_ns),  ms(window_ns, set_up_ns),
-                     ms(set_up_ns, frame_ns), ms(frame_ns, shown_ns),
-                     programs_built};
+  return LaunchTimes{ms(spawn_ns, shown_ns),
+                     ms(main_ns, shown_ns),
+                     ms(main_ns, window_ns),
+                     ms(window_ns, set_up_ns),
+                     ms(set_up_ns, frame_ns),
+                     ms(frame_ns, shown_ns),
+                     programs_built,
+                     static_cast<double>(after_ns) * 1e-6,
+                     static_cast<double>(slowest_ns) * 1e-6};
 }
 
 // This process's environment with Mesa's shader cache set as asked, and two rasteriser threads
@@ -193,6 +212,8 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
   state.counters["start_ms"] = median(&LaunchTimes::start_ms);
   state.counters["first_frame_ms"] = median(&LaunchTimes::first_frame_ms);
   state.counters["programs_built"] = launches.back().programs_built;
+  state.counters["after_ms"] = median(&LaunchTimes::after_ms);
+  state.counters["slowest_after_ms"] = median(&LaunchTimes::slowest_after_ms);
 }
 BENCHMARK(BM_LaunchToFirstFrame)
     ->ArgNames({"target", "cold"})
