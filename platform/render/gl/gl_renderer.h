@@ -12,9 +12,11 @@
 // into the window before the UI, and may leave point lights out. A multisampled window cannot
 // take the scaled-up scene, so it draws at full size (logged once).
 //
-// GL objects are made lazily in the first Draw, on the context that is current then. After
-// ContextLost (a phone app sent to the background loses its context) every one of them is made
-// again, in the next Draw, on the new context. Main thread only, like the engine.
+// GL objects are made lazily in the first Draw, on the context that is current then; programs
+// when a frame first draws with them, or ahead of that, one a frame after the first
+// (gl_program_set.h). After ContextLost (a phone app sent to the background loses its context)
+// every one of them is made again, in the next Draw, on the new context. Main thread only, like
+// the engine.
 
 #include <functional>
 #include <memory>
