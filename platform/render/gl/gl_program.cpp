@@ -50,7 +50,7 @@ std::string GlslHeader(bool es) {
 }
 
 bool GlProgram::Build(std::string_view name, bool es, std::string_view vertex,
-                      std::string_view fragment, std::initializer_list<const char*> attributes) {
+                      std::string_view fragment, const std::vector<const char*>& attributes) {
   Delete();
   const std::string header = GlslHeader(es);
   const GLuint vs = Compile(name, GL_VERTEX_SHADER, header + std::string(vertex));

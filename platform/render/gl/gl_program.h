@@ -4,10 +4,10 @@
 // source serves desktop GL and GLES. Attribute locations are bound by name before linking
 // (no layout qualifiers), samplers get their units through Uniform().
 
-#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "platform/render/gl/gl.h"
 
@@ -22,7 +22,7 @@ class GlProgram {
   // False, with the compiler's log, when a stage does not compile or the program does not link.
   // Attribute i of `attributes` gets location i.
   bool Build(std::string_view name, bool es, std::string_view vertex, std::string_view fragment,
-             std::initializer_list<const char*> attributes);
+             const std::vector<const char*>& attributes);
   bool Valid() const { return id_ != 0; }
   void Use() const { glUseProgram(id_); }
   // -1 for a uniform the program does not use.

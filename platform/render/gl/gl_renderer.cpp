@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 #include "platform/core/log.h"
@@ -13,6 +15,7 @@
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/gl_assets.h"
 #include "platform/render/gl/gl_program.h"
+#include "platform/render/gl/gl_program_set.h"
 #include "platform/render/gl/gl_shaders.h"
 #include "platform/render/gl/ui_batch.h"
 #include "platform/render/glyph_atlas.h"
@@ -25,6 +28,10 @@ static_assert(SceneList::kMaxPointLights == shaders::kMeshMaxPointLights);
 static_assert(sizeof(InstanceData) == 88);
 
 enum UiAttribute : GLuint { kUiPosition, kUiLocal, kUiColor, kUiParams };
+
+shaders::MeshVariant VariantOf(const DrawBatch& batch) {
+  return {batch.texture != kNoTexture, batch.lights != 0};
+}
 
 const void* Offset(size_t bytes) {
   return reinterpret_cast<const void*>(bytes);
@@ -66,11 +73,7 @@ struct GlRenderer::Gpu {
   };
 
   void Delete() {
-    for (GlProgram& program : mesh)
-      program.Delete();
-    sky.Delete();
-    for (GlProgram& program : ui)
-      program.Delete();
+    programs.Delete();
     assets.Delete();
     glDeleteBuffers(1, &gl.instance_buffer);
     glDeleteVertexArrays(1, &gl.sky_vertex_array);
@@ -93,15 +96,11 @@ struct GlRenderer::Gpu {
   }
 
   void Forget() {
-    for (GlProgram& program : mesh)
-      program.Forget();
-    sky.Forget();
-    for (GlProgram& program : ui)
-      program.Forget();
-    ui_failed = {};
+    programs.Forget();
     assets.Forget();
     gl = {};
     built = false;
+    frames = 0;
   }
 
   // Directions on a unit sphere; 24 rings keep the gradient smooth when coloured per vertex.
@@ -163,14 +162,14 @@ struct GlRenderer::Gpu {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
   }
 
-  std::array<GlProgram, shaders::kMeshVariantCount> mesh;  // by shaders::MeshVariant::Index()
-  GlProgram sky;
-  // Built when first drawn: most frames use a handful (shaders::UiProgramOf).
-  std::array<GlProgram, shaders::kUiProgramCount> ui;
-  std::array<bool, shaders::kUiProgramCount> ui_failed{};
+  GlProgramSet programs;
   GlAssets assets;
   Objects gl;
   bool built = false;
+  // Per mesh variant, the program slot its batches draw with in this frame.
+  std::array<int, shaders::kMeshVariantCount> mesh_slot_for{};
+  int frames = 0;          // drawn on this context
+  bool warmed_up = false;  // a program was warmed in the frame being drawn
 
   // CPU side, kept across frames (and across a lost context).
   SceneCollector collector;
@@ -200,13 +199,11 @@ bool GlRenderer::BuiltForGles() {
 
 void GlRenderer::ContextLost() {
   gpu_->Forget();
-  broken_ = false;
   scaling_refused_ = false;
 }
 
-bool GlRenderer::EnsureGpu() {
-  if (gpu_->built) return true;
-  if (broken_) return false;
+void GlRenderer::EnsureGpu() {
+  if (gpu_->built) return;
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
   gl_version_ = version ? version : "";
   es_ = BuiltForGles() || gl_version_.rfind("OpenGL ES", 0) == 0;
@@ -215,30 +212,7 @@ bool GlRenderer::EnsureGpu() {
   software_ = renderer_name.find("llvmpipe") != std::string::npos ||
               renderer_name.find("softpipe") != std::string::npos;
   Gpu& g = *gpu_;
-  bool ok = true;
-  for (const bool textured : {false, true}) {
-    for (const bool point_lights : {false, true}) {
-      const shaders::MeshVariant variant{textured, point_lights};
-      ok = ok && g.mesh[variant.Index()].Build(
-                     "mesh " + std::to_string(variant.Index()), es_, shaders::MeshVertex(variant),
-                     shaders::MeshFragment(textured),
-                     {"a_position", "a_normal", "a_color", "a_uv", "a_model0", "a_model1",
-                      "a_model2", "a_tint", "a_emissive", "a_uv_offset"});
-    }
-  }
-  ok = ok && g.sky.Build("sky", es_, shaders::SkyVertex(), shaders::kSkyFragment, {"a_position"});
-  if (!ok) {
-    LogError("GlRenderer: the shaders do not build on " + gl_version_ +
-             "; frames are only cleared");
-    g.Delete();
-    broken_ = true;
-    return false;
-  }
-  for (const bool point_lights : {false, true}) {
-    GlProgram& textured = g.mesh[shaders::MeshVariant{true, point_lights}.Index()];
-    textured.Use();
-    glUniform1i(textured.Uniform("u_texture"), 0);
-  }
+  g.programs.SetContext(es_, gl_version_);
 
   GLint samples = 0;
   glGetIntegerv(GL_SAMPLES, &samples);
@@ -251,20 +225,20 @@ bool GlRenderer::EnsureGpu() {
   g.MakeSkyDome();
   g.MakeUiArrays();
   g.built = true;
-  return true;
 }
 
 void GlRenderer::Draw(Engine& engine, glm::ivec2 framebuffer_px) {
   stats_ = {};
   if (framebuffer_px.x <= 0 || framebuffer_px.y <= 0) return;
-  const bool ready = EnsureGpu();
+  EnsureGpu();
   Gpu& g = *gpu_;
+  const int programs_before = g.programs.BuiltCount();
   const float scale = options_.ClampedScale();
   glm::ivec2 scene_px = framebuffer_px;
   if (scale < 1.0f && !scaling_refused_) {
     scene_px = glm::max(glm::ivec2(1), glm::ivec2(glm::round(Vec2(framebuffer_px) * scale)));
   }
-  const bool offscreen = ready && scene_px != framebuffer_px && BindSceneTarget(scene_px);
+  const bool offscreen = scene_px != framebuffer_px && BindSceneTarget(scene_px);
   if (!offscreen) scene_px = framebuffer_px;
   g.collector.Collect(scene_px, g.scene);
   if (!options_.point_lights) {
@@ -278,27 +252,28 @@ void GlRenderer::Draw(Engine& engine, glm::ivec2 framebuffer_px) {
   glDisable(GL_BLEND);
   // With a camera, what neither the scene nor the sky dome covers is below the horizon, where
   // the sky has faded to the fog colour.
-  const Vec3 clear = g.scene.has_camera && ready ? g.scene.fog_color : Vec3(0.0f);
+  const Vec3 clear = g.scene.has_camera ? g.scene.fog_color : Vec3(0.0f);
   glClearColor(clear.r, clear.g, clear.b, 1.0f);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  if (ready) {
-    if (g.scene.has_camera) {
-      DrawScene();
-      stats_.scene_px = scene_px;
-      stats_.point_lights = static_cast<int>(g.scene.point_lights.size());
-    }
-    if (offscreen) {
-      // The blit covers the window; the clear spares a tiling GPU loading its last frame.
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-      glBlitFramebuffer(0, 0, scene_px.x, scene_px.y, 0, 0, framebuffer_px.x, framebuffer_px.y,
-                        GL_COLOR_BUFFER_BIT, GL_LINEAR);
-      glBindFramebuffer(GL_FRAMEBUFFER, 0);
-      glViewport(0, 0, framebuffer_px.x, framebuffer_px.y);
-    }
-    DrawUi(engine, framebuffer_px);
-    glBindVertexArray(0);
+  if (g.scene.has_camera) {
+    DrawScene();
+    stats_.scene_px = scene_px;
+    stats_.point_lights = static_cast<int>(g.scene.point_lights.size());
   }
+  if (offscreen) {
+    // The blit covers the window; the clear spares a tiling GPU loading its last frame.
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBlitFramebuffer(0, 0, scene_px.x, scene_px.y, 0, 0, framebuffer_px.x, framebuffer_px.y,
+                      GL_COLOR_BUFFER_BIT, GL_LINEAR);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, framebuffer_px.x, framebuffer_px.y);
+  }
+  DrawUi(engine, framebuffer_px);
+  glBindVertexArray(0);
+  ++g.frames;
+  g.warmed_up = false;
+  stats_.programs_built = g.programs.BuiltCount() - programs_before;
   stats_.scene = g.scene.stats;
   CountErrors();
 }
@@ -344,9 +319,27 @@ void GlRenderer::DrawScene() {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
 
+  // The programs this frame draws with, built now if they are not yet. A batch no light reaches
+  // draws with its lit twin (with no lights) while its own program is not built, if the twin is
+  // built or drawn with in this frame too: a first frame builds one of the two, not both.
+  std::array<bool, shaders::kMeshVariantCount> drawn{};
+  for (const DrawBatch& batch : s.batches)
+    drawn[VariantOf(batch).Index()] = true;
+  for (size_t i = 0; i < shaders::kMeshVariantCount; ++i) {
+    const shaders::MeshVariant variant = shaders::MeshVariant::Of(i);
+    const int own = shaders::MeshSlot(variant);
+    const int lit = shaders::MeshSlot({variant.textured, true});
+    const bool stand_in = !g.programs.Built(own) && !g.programs.Failed(lit) &&
+                          (g.programs.Built(lit) || drawn[static_cast<size_t>(lit)]);
+    g.mesh_slot_for[i] = stand_in ? lit : own;
+    if (drawn[i]) g.programs.Get(g.mesh_slot_for[i]);
+  }
   const Mat4 view_projection = s.projection * s.view;
   const bool fog = s.fog_end_m > s.fog_start_m && s.fog_end_m > 0.0f;
-  for (GlProgram& program : g.mesh) {
+  for (int slot = 0; slot < shaders::kSkySlot; ++slot) {
+    GlProgram* built = g.programs.Built(slot);
+    if (!built) continue;
+    GlProgram& program = *built;
     program.Use();
     glUniformMatrix4fv(program.Uniform("u_view_projection"), 1, GL_FALSE, &view_projection[0][0]);
     SetVec3(program.Uniform("u_eye"), s.eye);
@@ -374,25 +367,36 @@ void GlRenderer::DrawMeshes(bool blended) {
   Gpu& g = *gpu_;
   glActiveTexture(GL_TEXTURE0);
   size_t unflushed_triangles = 0;
-  size_t in_use = shaders::kMeshVariantCount;
+  int in_use = -1;
   // Per program, the DrawBatch::lights its uniforms hold (-1: none yet).
   std::array<int, shaders::kMeshVariantCount> lights_set;
   lights_set.fill(-1);
+  const DrawBatch* last = nullptr;
+  GLuint last_texture = 0;
   for (const DrawBatch& batch : g.scene.batches) {
     if (batch.blended != blended) continue;
     const GlAssets::GpuMesh& mesh = g.assets.Mesh(batch.mesh);
     if (mesh.index_count == 0) continue;
-    const shaders::MeshVariant variant{batch.texture != kNoTexture, batch.lights != 0};
-    GlProgram& program = g.mesh[variant.Index()];
-    if (variant.Index() != in_use) {
+    const shaders::MeshVariant variant = VariantOf(batch);
+    const int slot = g.mesh_slot_for[variant.Index()];
+    GlProgram* built = g.programs.Built(slot);
+    if (!built) continue;
+    GlProgram& program = *built;
+    last = &batch;
+    if (slot != in_use) {
       program.Use();
-      in_use = variant.Index();
+      in_use = slot;
     }
-    if (variant.point_lights && lights_set[in_use] != batch.lights) {
+    const auto slot_index = static_cast<size_t>(slot);
+    if (shaders::MeshVariant::Of(slot_index).point_lights &&
+        lights_set[slot_index] != batch.lights) {
       SetPointLights(program, batch.lights);
-      lights_set[in_use] = batch.lights;
+      lights_set[slot_index] = batch.lights;
     }
-    if (variant.textured) glBindTexture(GL_TEXTURE_2D, g.assets.Texture(batch.texture));
+    if (variant.textured) {
+      last_texture = g.assets.Texture(batch.texture);
+      glBindTexture(GL_TEXTURE_2D, last_texture);
+    }
     glBindVertexArray(mesh.vertex_array);
     glBindBuffer(GL_ARRAY_BUFFER, g.gl.instance_buffer);
     // No base-instance draws in ES 3.0: point the instance attributes at the batch's first one.
@@ -422,6 +426,33 @@ void GlRenderer::DrawMeshes(bool blended) {
       unflushed_triangles = 0;
     }
   }
+  if (blended || !last) return;
+  // A mesh program not built yet, warmed on the last batch's arrays (and texture: the driver
+  // compiles the texture's sampling into the program's code).
+  for (int slot = g.programs.NextUnbuilt(0, shaders::kSkySlot); slot >= 0;
+       slot = g.programs.NextUnbuilt(slot + 1, shaders::kSkySlot)) {
+    const bool textured = shaders::MeshVariant::Of(static_cast<size_t>(slot)).textured;
+    if (textured && last_texture == 0) continue;
+    if (textured) glBindTexture(GL_TEXTURE_2D, last_texture);
+    WarmUp(slot, [&] {
+      glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT,
+                              Offset(last->first_index * sizeof(uint32_t)), 1);
+    });
+    return;
+  }
+}
+
+void GlRenderer::WarmUp(int slot, const std::function<void()>& draw) {
+  Gpu& g = *gpu_;
+  if (g.frames == 0 || g.warmed_up) return;
+  g.warmed_up = true;
+  GlProgram* program = g.programs.Get(slot);
+  if (!program) return;
+  program->Use();
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(0, 0, 0, 0);
+  draw();
+  glDisable(GL_SCISSOR_TEST);
 }
 
 void GlRenderer::SetPointLights(GlProgram& program, uint8_t lights) {
@@ -447,14 +478,16 @@ void GlRenderer::DrawSky() {
   glDepthFunc(GL_LEQUAL);
   glDepthMask(GL_FALSE);
   glDisable(GL_CULL_FACE);
-  g.sky.Use();
-  glUniformMatrix4fv(g.sky.Uniform("u_sky_view_projection"), 1, GL_FALSE,
+  GlProgram* sky = g.programs.Get(shaders::kSkySlot);
+  if (!sky) return;
+  sky->Use();
+  glUniformMatrix4fv(sky->Uniform("u_sky_view_projection"), 1, GL_FALSE,
                      &s.sky_view_projection[0][0]);
-  SetVec3(g.sky.Uniform("u_sky_top"), s.sky_top);
-  SetVec3(g.sky.Uniform("u_sky_horizon"), s.sky_horizon);
-  SetVec3(g.sky.Uniform("u_fog_color"), s.fog_color);
-  SetVec3(g.sky.Uniform("u_sun_direction"), s.sun_direction);
-  SetVec3(g.sky.Uniform("u_sun_color"), s.sun_color);
+  SetVec3(sky->Uniform("u_sky_top"), s.sky_top);
+  SetVec3(sky->Uniform("u_sky_horizon"), s.sky_horizon);
+  SetVec3(sky->Uniform("u_fog_color"), s.fog_color);
+  SetVec3(sky->Uniform("u_sun_direction"), s.sun_direction);
+  SetVec3(sky->Uniform("u_sun_color"), s.sun_color);
   glBindVertexArray(g.gl.sky_vertex_array);
   glDrawElements(GL_TRIANGLES, g.gl.sky_index_count, GL_UNSIGNED_INT, nullptr);
   ++stats_.draw_calls;
@@ -489,14 +522,31 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size_px) {
                static_cast<GLsizeiptr>(g.ui_batch.indices.size() * sizeof(uint32_t)),
                g.ui_batch.indices.data(), GL_STREAM_DRAW);
   const std::vector<UiRun>& runs = g.ui_batch.runs;
+  // Icons whose own programs are not built yet draw with the program for every icon when that
+  // one is built, or when there are more of them than it costs to build: on a cold shader cache
+  // Mesa's software renderer takes about as long for it as for three of their own.
+  constexpr size_t kIconsProgramCost = 3;
+  std::bitset<shaders::kUiProgramCount> unbuilt_icons;
+  for (const UiRun& run : runs) {
+    const int own = shaders::UiProgramOf(run.shape);
+    if (own >= shaders::kUiFirstIconProgram && !g.programs.Built(shaders::kUiSlot + own))
+      unbuilt_icons.set(static_cast<size_t>(own));
+  }
+  constexpr int kIconsSlot = shaders::kUiSlot + shaders::kUiIconsProgram;
+  const bool stand_in = unbuilt_icons.any() && !g.programs.Failed(kIconsSlot) &&
+                        (g.programs.Built(kIconsSlot) || unbuilt_icons.count() > kIconsProgramCost);
+  const auto program_for = [&](UiShape shape) {
+    const int own = shaders::UiProgramOf(shape);
+    return stand_in && unbuilt_icons[static_cast<size_t>(own)] ? shaders::kUiIconsProgram : own;
+  };
   for (size_t i = 0; i < runs.size();) {
     // Neighbouring runs of one program draw together (panels of different shapes do).
-    const int index = shaders::UiProgramOf(runs[i].shape);
+    const int index = program_for(runs[i].shape);
     const uint32_t first_index = runs[i].first_index;
     uint32_t index_count = 0;
-    for (; i < runs.size() && shaders::UiProgramOf(runs[i].shape) == index; ++i)
+    for (; i < runs.size() && program_for(runs[i].shape) == index; ++i)
       index_count += runs[i].index_count;
-    GlProgram* program = UiProgram(index);
+    GlProgram* program = g.programs.Get(shaders::kUiSlot + index);
     if (!program) continue;
     program->Use();
     glUniform2f(program->Uniform("u_screen"), static_cast<float>(size_px.x),
@@ -506,26 +556,11 @@ void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size_px) {
                    Offset(first_index * sizeof(uint32_t)));
     ++stats_.draw_calls;
   }
+  // A UI program not built yet (a pop-up's icon), warmed on this frame's first quad.
+  const int slot =
+      g.programs.NextUnbuilt(shaders::kUiSlot, shaders::kUiSlot + shaders::kUiIconsProgram);
+  if (slot >= 0) WarmUp(slot, [] { glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr); });
   glDisable(GL_BLEND);
-}
-
-GlProgram* GlRenderer::UiProgram(int index) {
-  Gpu& g = *gpu_;
-  const auto i = static_cast<size_t>(index);
-  GlProgram& program = g.ui[i];
-  if (program.Valid()) return &program;
-  if (g.ui_failed[i]) return nullptr;
-  const std::string name = "ui " + std::to_string(index);
-  if (!program.Build(name, es_, shaders::kUiVertex, shaders::UiFragment(index),
-                     {"a_position", "a_local", "a_color", "a_params"})) {
-    LogError("GlRenderer: " + name + " does not build on " + gl_version_ +
-             "; what it draws is left out");
-    g.ui_failed[i] = true;
-    return nullptr;
-  }
-  program.Use();
-  glUniform1i(program.Uniform("u_atlas"), 0);
-  return &program;
 }
 
 void GlRenderer::CountErrors() {

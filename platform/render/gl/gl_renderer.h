@@ -12,10 +12,13 @@
 // into the window before the UI, and may leave point lights out. A multisampled window cannot
 // take the scaled-up scene, so it draws at full size (logged once).
 //
-// GL objects are made lazily in the first Draw, on the context that is current then. After
-// ContextLost (a phone app sent to the background loses its context) every one of them is made
-// again, in the next Draw, on the new context. Main thread only, like the engine.
+// GL objects are made lazily in the first Draw, on the context that is current then; programs
+// when a frame first draws with them, or ahead of that, one a frame after the first
+// (gl_program_set.h). After ContextLost (a phone app sent to the background loses its context)
+// every one of them is made again, in the next Draw, on the new context. Main thread only, like
+// the engine.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -40,6 +43,7 @@ struct RenderStats {
   int gl_errors = 0;       // GL errors raised during the frame (the first one is logged)
   glm::ivec2 scene_px{0};  // the size the 3D scene was drawn at; zero without a camera
   int point_lights = 0;    // that lit the scene
+  int programs_built = 0;  // during the frame: a stall each on a cold shader cache
 };
 
 class GlRenderer {
@@ -72,7 +76,7 @@ class GlRenderer {
 
  private:
   struct Gpu;
-  bool EnsureGpu();
+  void EnsureGpu();
   // The scene's framebuffer, `size_px` in size, bound; false (logged once) when the scene must
   // draw into the window.
   bool BindSceneTarget(glm::ivec2 size_px);
@@ -82,8 +86,10 @@ class GlRenderer {
   void SetPointLights(GlProgram& program, uint8_t lights);
   void DrawSky();
   void DrawUi(Engine& engine, glm::ivec2 size_px);
-  // Built on first use; nullptr when it does not build (logged once).
-  GlProgram* UiProgram(int index);
+  // After the first frame on a context, at most once a frame: builds the program of `slot` and
+  // runs `draw` with it under an empty scissor, so that the driver compiles its code for the
+  // state of its pass while no pixel changes.
+  void WarmUp(int slot, const std::function<void()>& draw);
   void CountErrors();
 
   std::unique_ptr<Font> font_;
@@ -97,7 +103,6 @@ class GlRenderer {
   // below 1,500 nothing more is gained.
   bool software_ = false;
   static constexpr size_t kSoftwareFlushTriangles = 2000;
-  bool broken_ = false;           // a program failed to build; logged once, frames are only cleared
   bool scaling_refused_ = false;  // the window is multisampled, or the framebuffer incomplete
   RenderOptions options_;
   bool error_logged_ = false;

@@ -162,7 +162,8 @@ namespace {
 // Distances are negative inside. Icons are drawn in a box from -1 to 1, y up. kShape is a
 // constant: one program for glyphs, one per icon, and one for every panel shape (which reads its
 // shape from v_params.w). Mesa's software renderer runs both sides of a branch on a uniform for
-// every pixel, so one program for all made a pixel of a plain panel pay for sixteen icons.
+// every pixel, so one program for all made a pixel of a plain panel pay for sixteen icons. The
+// program for every icon reads its icon (ICON_SHAPE) from v_params.w too.
 const char* const kUiFragmentBody = R"(
 in vec2 v_local;
 flat in vec4 v_color;
@@ -353,7 +354,7 @@ void main() {
     float field = textureLod(u_atlas, v_local / u_atlas_size, 0.0).r * 255.0 - 128.0;
     coverage = clamp(field * v_params.x + v_params.y + 0.5, 0.0, 1.0);
   } else if (kShape >= SHAPE_ICON_CAMERA) {
-    coverage = clamp(0.5 - Icon(kShape, v_local / unit) * unit, 0.0, 1.0);
+    coverage = clamp(0.5 - Icon(ICON_SHAPE, v_local / unit) * unit, 0.0, 1.0);
   } else {
     // Every panel is one rounded box, its shape in v_params.w: selects, not branches.
     int shape = int(v_params.w + 0.5);
@@ -383,9 +384,31 @@ int UiProgramOf(UiShape shape) {
 }
 
 std::string UiFragment(int program) {
-  const int shape = program == 0 ? 0 : program - 1 + static_cast<int>(UiShape::kGlyph);
-  return UiShapeGlslConstants() + "const int kShape = " + std::to_string(shape) + ";\n" +
-         kUiFragmentBody;
+  // The program for every icon takes the first icon's kShape, which sends main to Icon().
+  const int shape_program = program == kUiIconsProgram ? kUiFirstIconProgram : program;
+  const int shape = shape_program == 0 ? 0 : shape_program - 1 + static_cast<int>(UiShape::kGlyph);
+  const char* icon_shape = program == kUiIconsProgram ? "int(v_params.w + 0.5)" : "kShape";
+  return UiShapeGlslConstants() + "const int kShape = " + std::to_string(shape) +
+         ";\n#define ICON_SHAPE " + icon_shape + "\n" + kUiFragmentBody;
+}
+
+ProgramSource SourceOf(int slot) {
+  if (slot < kSkySlot) {
+    const MeshVariant variant = MeshVariant::Of(static_cast<size_t>(slot));
+    return {"mesh " + std::to_string(slot),
+            MeshVertex(variant),
+            MeshFragment(variant.textured),
+            {"a_position", "a_normal", "a_color", "a_uv", "a_model0", "a_model1", "a_model2",
+             "a_tint", "a_emissive", "a_uv_offset"},
+            variant.textured ? "u_texture" : nullptr};
+  }
+  if (slot == kSkySlot) return {"sky", SkyVertex(), kSkyFragment, {"a_position"}};
+  const int program = slot - kUiSlot;
+  return {"ui " + std::to_string(program),
+          kUiVertex,
+          UiFragment(program),
+          {"a_position", "a_local", "a_color", "a_params"},
+          "u_atlas"};
 }
 
 }  // namespace sw::shaders

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/render/gl/ui_batch.h"
 
@@ -17,6 +18,7 @@ struct MeshVariant {
   bool textured = false;
   bool point_lights = false;
   size_t Index() const { return (textured ? 2u : 0u) + (point_lights ? 1u : 0u); }
+  static MeshVariant Of(size_t index) { return {(index & 2u) != 0, (index & 1u) != 0}; }
 };
 inline constexpr size_t kMeshVariantCount = 4;
 std::string MeshVertex(MeshVariant variant);
@@ -30,11 +32,33 @@ extern const char* const kSkyFragment;
 
 extern const char* const kUiVertex;
 // UI programs: 0 draws every panel shape (kRect to kHandle, the shape in the vertices' params.w),
-// 1 glyphs, and one each icon after that.
-inline constexpr int kUiProgramCount = kUiShapeCount - static_cast<int>(UiShape::kGlyph) + 1;
+// 1 glyphs, one each icon after that, and last every icon (the shape in params.w, as for
+// panels). A pixel of that one pays for every icon, but a frame drawing many icons whose own
+// programs are not built yet builds one program for them all, not one each.
+inline constexpr int kUiFirstIconProgram = 2;
+inline constexpr int kUiIconsProgram =
+    kUiShapeCount - static_cast<int>(UiShape::kGlyph) + kUiFirstIconProgram - 1;
+inline constexpr int kUiProgramCount = kUiIconsProgram + 1;
 int UiProgramOf(UiShape shape);
 // The fragment shader of a UI program: the shape constants (UiShapeGlslConstants()) and its
 // kShape prepended.
 std::string UiFragment(int program);
+
+// Every program the renderer draws with has a slot: the mesh variants (by MeshVariant::Index()),
+// the sky, then the UI programs (by UiProgramOf).
+inline constexpr int kSkySlot = static_cast<int>(kMeshVariantCount);
+inline constexpr int kUiSlot = kSkySlot + 1;
+inline constexpr int kProgramCount = kUiSlot + kUiProgramCount;
+inline int MeshSlot(MeshVariant variant) {
+  return static_cast<int>(variant.Index());
+}
+struct ProgramSource {
+  std::string name;
+  std::string vertex;
+  std::string fragment;
+  std::vector<const char*> attributes;  // attribute i gets location i
+  const char* sampler = nullptr;        // on texture unit 0; none without
+};
+ProgramSource SourceOf(int slot);
 
 }  // namespace sw::shaders

@@ -7,11 +7,14 @@
 
 #include <cstdio>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/backend/desktop.h"
 #include "platform/input/input.h"
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/mesh_library.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/services/services.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -72,41 +75,83 @@ TEST_F(DesktopRender, DrawsTheFixtureScene) {
   EXPECT_EQ(signature[2], 'N');
 }
 
-// Every sprite on its own tile: each must draw a shape (neither nothing nor its whole rect).
-// The picture is kept for a look at the icons.
-TEST_F(DesktopRender, EverySpriteDrawsItsShape) {
-  engine.Find("Canvas")->SetActive(false);
+const std::vector<std::string> kSprites = {
+    "rounded_panel",    "rounded_button", "rounded_outline", "circle",          "slider_track",
+    "slider_handle",    "icon_camera",    "icon_horn",       "icon_light",      "icon_pause",
+    "icon_play",        "icon_sound_on",  "icon_sound_off",  "icon_brake",      "icon_reverse",
+    "icon_star",        "icon_coin",      "icon_lock",       "icon_arrow_left", "icon_arrow_right",
+    "icon_close",       "icon_check",     "icon_home",       "icon_retry",      "icon_more_games",
+    "icon_level_failed"};
+constexpr Vec4 kSpriteColor{1.0f, 0.85f, 0.3f, 1.0f};
+
+// Every sprite on its own tile, on a canvas above the fixture's: every UI program draws.
+SceneObject& AddSpriteGallery(Engine& engine) {
   SceneObject& gallery = engine.CreateObject("Gallery");
   gallery.AddComponent<Canvas>().SetSortOrder(1);
   Image& backdrop = gallery.AddComponent<Image>();
   backdrop.SetColor({0.1f, 0.1f, 0.12f, 1.0f});
-  const std::vector<std::string> sprites = {
-      "rounded_panel",   "rounded_button",   "rounded_outline", "circle",
-      "slider_track",    "slider_handle",    "icon_camera",     "icon_horn",
-      "icon_light",      "icon_pause",       "icon_play",       "icon_sound_on",
-      "icon_sound_off",  "icon_brake",       "icon_reverse",    "icon_star",
-      "icon_coin",       "icon_lock",        "icon_arrow_left", "icon_arrow_right",
-      "icon_close",      "icon_check",       "icon_home",       "icon_retry",
-      "icon_more_games", "icon_level_failed"};
-  for (size_t i = 0; i < sprites.size(); ++i) {
-    auto& rect = engine.CreateObject(sprites[i], &gallery).AddComponent<RectTransform>();
+  for (size_t i = 0; i < kSprites.size(); ++i) {
+    auto& rect = engine.CreateObject(kSprites[i], &gallery).AddComponent<RectTransform>();
     rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
     rect.SetPivot({0.0f, 1.0f});
     rect.SetSizeDelta({i < 6 ? 170.0f : 130.0f, 130.0f});
     rect.SetAnchoredPosition(
         {20.0f + 180.0f * static_cast<float>(i % 7), -20.0f - 170.0f * static_cast<float>(i / 7)});
-    rect.Object().AddComponent<Image>(sprites[i]).SetColor({1.0f, 0.85f, 0.3f, 1.0f});
+    rect.Object().AddComponent<Image>(kSprites[i]).SetColor(kSpriteColor);
   }
+  return gallery;
+}
+
+// Each sprite must draw a shape (neither nothing nor its whole rect). The picture is kept for a
+// look at the icons.
+TEST_F(DesktopRender, EverySpriteDrawsItsShape) {
+  engine.Find("Canvas")->SetActive(false);
+  AddSpriteGallery(engine);
   backend->RunFixedFrames(1);
   const RgbaImage image = backend->Screenshot();
-  for (const std::string& sprite : sprites) {
-    const float share =
-        Coverage(image, ElementRect(engine, sprite), {1.0f, 0.85f, 0.3f, 1.0f}, 0.1f);
+  for (const std::string& sprite : kSprites) {
+    const float share = Coverage(image, ElementRect(engine, sprite), kSpriteColor, 0.1f);
     EXPECT_GT(share, 0.05f) << sprite;
     EXPECT_LT(share, sprite == "rounded_panel" || sprite == "rounded_button" ? 0.999f : 0.9f)
         << sprite;
   }
   EXPECT_TRUE(WritePng(STEELWAY_TEST_OUTPUT_DIR "/sprite_gallery.png", image));
+}
+
+// A first frame builds only the programs it draws with, and one program for all its icons; the
+// icons' own programs and the rest are built in the frames after, one a frame, each with a draw
+// that covers no pixel. Every icon draws the same with either program, and a program built ahead
+// draws as one built for its first use. (A screenshot draws a frame and reads it back.)
+TEST_F(DesktopRender, ProgramsBuiltAheadOfUseDrawTheSame) {
+  SceneObject& far_box = engine.CreateObject("FarBox");  // beyond the lamp's reach
+  far_box.SetPosition({-4.0f, 0.5f, 8.0f});
+  far_box.AddComponent<MeshRenderer>("fixture_box", Material{});
+  SceneObject& gallery = AddSpriteGallery(engine);
+  const RgbaImage first_frame = backend->Screenshot();
+  EXPECT_LE(backend->Renderer().Stats().programs_built, 8);
+
+  ASSERT_TRUE(backend->RecreateContext());
+  gallery.SetActive(false);
+  const RgbaImage fixture = backend->Screenshot();
+  const int first_frame_built = backend->Renderer().Stats().programs_built;
+  // The sky's, the panels', the glyphs' and the horn's, and one mesh program each for textured
+  // and plain meshes: the far box draws with the lit boxes' program.
+  EXPECT_EQ(first_frame_built, 6);
+  int built_ahead = 0;
+  for (int frame = 0; frame < 30; ++frame) {
+    const RgbaImage image = backend->Screenshot();
+    const int built = backend->Renderer().Stats().programs_built;
+    EXPECT_LE(built, 1) << "frame " << frame;
+    built_ahead += built;
+    ASSERT_EQ(image.pixels, fixture.pixels) << "frame " << frame;
+  }
+  EXPECT_GE(first_frame_built + built_ahead, 26);  // the UI's and the sky, most mesh ones
+
+  gallery.SetActive(true);
+  const RgbaImage built_ahead_image = backend->Screenshot();
+  EXPECT_EQ(backend->Renderer().Stats().programs_built, 0);
+  EXPECT_EQ(backend->Renderer().Stats().gl_errors, 0);
+  EXPECT_EQ(built_ahead_image.pixels, first_frame.pixels);
 }
 
 TEST_F(DesktopRender, RebuildsEverythingAfterTheContextIsLost) {
