@@ -38,8 +38,9 @@ def slack(level):
 def steady_drives(build, levels, jobs):
     """{level: {"segments": {i: slowest s}, "horn": [XP per train], "no horn": {train: XP}}}"""
     binary = str(pathlib.Path(build) / "tests" / "content" / "scenes" / "scenes_tests")
-    env = dict(os.environ, ALSOFT_DRIVERS="null")
-    listing = subprocess.run([binary, "--gtest_filter=ShippedLevels/LevelDriveTest.*",
+    # The test command drives most levels on one train with the horn and the other without.
+    env = dict(os.environ, ALSOFT_DRIVERS="null", STEELWAY_DRIVE_EVERY_PAIRING="1")
+    listing = subprocess.run([binary, "--gtest_filter=ShippedLevels/Horn*DriveTest.*",
                               "--gtest_list_tests"], env=env, capture_output=True, text=True,
                              check=False).stdout
     tests, suite = [], ""

@@ -4,10 +4,19 @@
 // then waiting out the stop (or the signal), and swiping the way each junction expects where the
 // route takes the branch. One who also sounds the horn in every horn zone earns three stars; one
 // who never does earns two. On the tutorial's level the player does what each hint asks at once.
+//
+// The horn changes the score, never the drive: the same driver on the same train takes the same
+// time with or without it. So every level is driven once on each train, hornless on the slowest
+// (where it must still earn two stars) and with the horn on the fastest; the other two pairings
+// run on the first level of each world. The autopilot's scenario drives every level to three
+// stars on the slowest train too.
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -224,8 +233,36 @@ class SteadyDriver {
   std::vector<SegmentUse> segments_;
 };
 
+// A level and the train it is driven on.
+using LevelOnTrain = std::tuple<int, int>;
+
+constexpr int kSlowestTrain = 0;
+constexpr int kFastestTrain = 9;
+constexpr int kFirstLevelOfEachWorld[] = {1, 2, 21, 31, 41};
+
+// Every shipped level on `every_level`, and the first level of each world on `first_levels` too;
+// every level on both when STEELWAY_DRIVE_EVERY_PAIRING is set, as scripts/level_times.py does
+// to tune the levels from every driver's times and XP.
+std::vector<LevelOnTrain> Drives(int every_level, int first_levels) {
+  const bool every_pairing = std::getenv("STEELWAY_DRIVE_EVERY_PAIRING") != nullptr;
+  std::vector<LevelOnTrain> drives;
+  for (int number : ShippedLevelNumbers()) {
+    drives.emplace_back(number, every_level);
+    if (every_pairing ||
+        std::find(std::begin(kFirstLevelOfEachWorld), std::end(kFirstLevelOfEachWorld), number) !=
+            std::end(kFirstLevelOfEachWorld))
+      drives.emplace_back(number, first_levels);
+  }
+  return drives;
+}
+
+std::string DriveName(const ::testing::TestParamInfo<LevelOnTrain>& info) {
+  return "Level" + std::to_string(std::get<0>(info.param)) + "Train" +
+         std::to_string(std::get<1>(info.param));
+}
+
 class LevelDriveTest : public ThemeSceneFixture,
-                       public ::testing::WithParamInterface<std::tuple<int, int>> {
+                       public ::testing::WithParamInterface<LevelOnTrain> {
  protected:
   // Drives the level to its end; the stars earned.
   int Drive(bool sounds_horn) {
@@ -260,19 +297,29 @@ class LevelDriveTest : public ThemeSceneFixture,
   }
 };
 
-TEST_P(LevelDriveTest, SteadyDriverWhoSoundsTheHornServesEveryStationInTimeForThreeStars) {
+class HornDriveTest : public LevelDriveTest {};
+
+TEST_P(HornDriveTest, SteadyDriverWhoSoundsTheHornServesEveryStationInTimeForThreeStars) {
   EXPECT_EQ(Drive(true), 3);
 }
 
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, HornDriveTest,
+                         ::testing::ValuesIn(Drives(kFastestTrain, kSlowestTrain)), DriveName);
+
 // The fastest train spends less of the run at paying speeds, so on the long levels a driver
 // who ignores the horn falls to one star on it; on the slowest he keeps two.
-TEST_P(LevelDriveTest, SteadyDriverWhoNeverSoundsTheHornEarnsTwoStarsAtMost) {
+class HornlessDriveTest : public LevelDriveTest {};
+
+TEST_P(HornlessDriveTest, SteadyDriverWhoNeverSoundsTheHornEarnsTwoStarsAtMost) {
   const int stars = Drive(false);
   EXPECT_LT(stars, 3);
-  if (std::get<1>(GetParam()) == 0) {
+  if (std::get<1>(GetParam()) == kSlowestTrain) {
     EXPECT_EQ(stars, 2);
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(ShippedLevels, HornlessDriveTest,
+                         ::testing::ValuesIn(Drives(kSlowestTrain, kFastestTrain)), DriveName);
 
 // Full throttle on the HUD's slider, every hint dismissed at once, the brake never touched.
 // Returns once the run is over or `budget_s` has passed; `on_frame` sees every frame.
@@ -290,6 +337,33 @@ void DriveFlatOut(ThemeSceneFixture& f, float budget_s, OnFrame on_frame) {
     on_frame(*manager, *train);
   }
 }
+
+// A player who opens the throttle once and never brakes earns nothing: the train runs through
+// its first stop zone, which switches off behind it, and into the buffer stop beyond. The
+// scenarios play this on every level with the first train; the fastest, which overruns
+// hardest, is checked here.
+class FlatOutTest : public ThemeSceneFixture,
+                    public ::testing::WithParamInterface<std::tuple<int, int>> {};
+
+TEST_P(FlatOutTest, NoStationIsServedAndTheTrainCrashesIntoTheBufferStop) {
+  const auto [number, train] = GetParam();
+  const LevelDefinition& level = *ShippedLevels().Find(number);
+  GlobalVariables::i_CurrentTrainSelected = train;
+  LoadLevel(number);
+  bool served = false;
+  DriveFlatOut(*this, static_cast<float>(level.level_data.mf_TimeInSec.front()) + 20.0f,
+               [&](game::GamePlayManager&, game::TrainMovementScript&) {
+                 served = served || GlobalVariables::mGameState == eGAME_STATE::Station;
+               });
+  EXPECT_FALSE(served);
+  EXPECT_EQ(GlobalVariables::mGameState, eGAME_STATE::LevelFailed);
+  const auto* manager = game::GamePlayManager::Instance.Get();
+  EXPECT_TRUE(manager && manager->mb_isCrashed);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevelFile, FlatOutTest,
+                         ::testing::Combine(::testing::ValuesIn(ShippedLevelNumbers()),
+                                            ::testing::Values(kSlowestTrain, kFastestTrain)));
 
 // Flat out towards the first stop, then the brake held from `brake_before_middle_m` before the
 // middle of its 50 m zone (negative: past it). The cheapest train stops in about 26 m from its
@@ -348,10 +422,6 @@ INSTANTIATE_TEST_SUITE_P(Level2, FirstStopTest,
                          ::testing::Values(StopCase{"BrakedInTime", 26.0f, true, "STOP HERE"},
                                            StopCase{"BrakedTooLate", -15.0f, false, "STOP MISSED"}),
                          [](const auto& info) { return std::string(info.param.name); });
-
-INSTANTIATE_TEST_SUITE_P(ShippedLevels, LevelDriveTest,
-                         ::testing::Combine(::testing::ValuesIn(ShippedLevelNumbers()),
-                                            ::testing::Values(0, 9)));
 
 }  // namespace
 }  // namespace sw::test
