@@ -11,10 +11,11 @@
 // BM_LaunchToFirstFrame: from opening the window to the first frame of that level shown (SDL, GL
 //   context, every scene registered, the theme scene built, shaders, uploads, glyphs).
 // To look into one view without the scan: LEVEL_RENDER_VIEW=LEVEL:FRAME (frames of 1/60 s after
-// the start). LEVEL_RENDER_HIDE=NAME,NAME leaves out the renderers whose mesh names contain one
-// of them, to see what they cost. BM_HeaviestViewFrame prints the view's triangles and draws by
-// kind of mesh (its name without the numbers) to stderr, once, and with LEVEL_RENDER_SHOT=FILE
-// writes a PNG of the view.
+// the start); to scan fewer levels (one world's): LEVEL_RENDER_LEVELS=FIRST-LAST.
+// LEVEL_RENDER_HIDE=NAME,NAME leaves out the renderers whose mesh names contain one of them, to see
+// what they cost. BM_HeaviestViewFrame prints the view's triangles and draws by kind of mesh (its
+// name without the numbers) to stderr, once, and with LEVEL_RENDER_SHOT=FILE writes a PNG of the
+// view.
 
 #include <benchmark/benchmark.h>
 
@@ -98,7 +99,10 @@ const HeaviestView& FindHeaviestView() {
     if (const std::optional<HeaviestView> chosen = ChosenView()) return *chosen;
     HeaviestView best;
     const sw::LevelLibrary levels = sw::LevelLibrary::Load(STEELWAY_ASSETS_DIR);
-    for (int level = 1; level <= 50; ++level) {
+    int first = 1, last = 50;
+    if (const char* range = std::getenv("LEVEL_RENDER_LEVELS"))
+      std::sscanf(range, "%d-%d", &first, &last);
+    for (int level = first; level <= last; ++level) {
       if (!levels.Find(level)) continue;
       sw::Engine engine;
       if (!StartDriving(engine, level)) continue;
