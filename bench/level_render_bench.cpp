@@ -10,16 +10,26 @@
 //   vertices: big near surfaces cost pixels).
 // BM_LaunchToFirstFrame: from opening the window to the first frame of that level shown (SDL, GL
 //   context, every scene registered, the theme scene built, shaders, uploads, glyphs).
+// To look into one view without the scan: LEVEL_RENDER_VIEW=LEVEL:FRAME (frames of 1/60 s after
+// the start); to scan fewer levels (one world's): LEVEL_RENDER_LEVELS=FIRST-LAST.
+// LEVEL_RENDER_HIDE=NAME,NAME leaves out the renderers whose mesh names contain one of them, to see
+// what they cost. BM_HeaviestViewFrame prints the view's triangles and draws by kind of mesh (its
+// name without the numbers) to stderr, once, and with LEVEL_RENDER_SHOT=FILE writes a PNG of the
+// view.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <stdexcept>
+#include <string>
 #include <vector>
 
 #include "app/autopilot.h"
@@ -32,6 +42,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/scene_list.h"
 #include "platform/render/mesh_library.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/render/texture_library.h"
 
 namespace {
@@ -74,12 +85,24 @@ struct HeaviestView {
   size_t vertices = 0;
 };
 
+// LEVEL_RENDER_VIEW's view, when it is set and reads as LEVEL:FRAME.
+std::optional<HeaviestView> ChosenView() {
+  const char* chosen = std::getenv("LEVEL_RENDER_VIEW");
+  HeaviestView view;
+  if (!chosen || std::sscanf(chosen, "%d:%d", &view.level, &view.frame) != 2) return std::nullopt;
+  return view;
+}
+
 // Every shipped level driven headless (nothing drawn), once per process.
 const HeaviestView& FindHeaviestView() {
   static const HeaviestView heaviest = [] {
+    if (const std::optional<HeaviestView> chosen = ChosenView()) return *chosen;
     HeaviestView best;
     const sw::LevelLibrary levels = sw::LevelLibrary::Load(STEELWAY_ASSETS_DIR);
-    for (int level = 1; level <= 50; ++level) {
+    int first = 1, last = 50;
+    if (const char* range = std::getenv("LEVEL_RENDER_LEVELS"))
+      std::sscanf(range, "%d-%d", &first, &last);
+    for (int level = first; level <= last; ++level) {
       if (!levels.Find(level)) continue;
       sw::Engine engine;
       if (!StartDriving(engine, level)) continue;
@@ -104,6 +127,64 @@ double MainThreadCpu_ms() {
   timespec now{};
   clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
   return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// Turns off the renderers LEVEL_RENDER_HIDE names.
+void HideNamedRenderers() {
+  const char* hide = std::getenv("LEVEL_RENDER_HIDE");
+  if (!hide) return;
+  std::vector<std::string> names;
+  std::stringstream list(hide);
+  for (std::string name; std::getline(list, name, ',');) {
+    if (!name.empty()) names.push_back(name);
+  }
+  std::vector<sw::MeshRenderer*> hidden;
+  for (const sw::Ref<sw::MeshRenderer>& renderer : sw::MeshRenderer::Enabled()) {
+    const std::string& mesh = renderer->Mesh();
+    if (std::any_of(names.begin(), names.end(),
+                    [&](const std::string& name) { return mesh.find(name) != std::string::npos; }))
+      hidden.push_back(renderer.Get());
+  }
+  for (sw::MeshRenderer* renderer : hidden)
+    renderer->SetEnabled(false);
+}
+
+// A mesh's name without its numbers: the chunks "Level39/scenery_12_8" and
+// "Level39/scenery_3_8" are both of the kind "Level/scenery__".
+std::string MeshKind(std::string name) {
+  std::erase_if(name, [](char c) { return c >= '0' && c <= '9'; });
+  return name;
+}
+
+// What the view draws, by kind of mesh, heaviest first.
+void PrintBreakdown(const HeaviestView& view) {
+  sw::SceneCollector collector(sw::MeshLibrary::Shared(), sw::TextureLibrary::Shared());
+  sw::SceneList scene;
+  collector.Collect(kWindow_px, scene);
+  struct Share {
+    size_t triangles = 0;
+    int draws = 0;
+    uint32_t instances = 0;
+  };
+  std::map<std::string, Share> kinds;
+  const sw::MeshLibrary& meshes = sw::MeshLibrary::Shared();
+  for (const sw::DrawBatch& batch : scene.batches) {
+    const size_t indices =
+        batch.index_count ? batch.index_count : meshes.Data(batch.mesh).indices.size();
+    Share& share = kinds[MeshKind(meshes.Name(batch.mesh))];
+    share.triangles += indices / 3 * batch.instance_count;
+    share.instances += batch.instance_count;
+    ++share.draws;
+  }
+  std::vector<std::pair<std::string, Share>> sorted(kinds.begin(), kinds.end());
+  std::sort(sorted.begin(), sorted.end(),
+            [](const auto& a, const auto& b) { return a.second.triangles > b.second.triangles; });
+  std::fprintf(stderr, "level %d at %.1f s: %zu vertices, %zu triangles, %zu draws\n", view.level,
+               view.frame * kFrame_s, scene.stats.vertices, scene.stats.triangles,
+               scene.batches.size());
+  for (const auto& [kind, share] : sorted)
+    std::fprintf(stderr, "  %-28s %8zu triangles %4d draws %5u instances\n", kind.c_str(),
+                 share.triangles, share.draws, share.instances);
 }
 
 bool HaveDisplay(benchmark::State& state) {
@@ -135,6 +216,7 @@ class WindowedLevel {
     });
   }
   void Draw(int frames) { backend_->RunFixedFrames(frames); }
+  bool SaveScreenshot(const std::string& path) { return backend_->SaveScreenshot(path); }
   sw::Engine& Engine() { return engine_; }
   const sw::RenderStats& Stats() { return backend_->Renderer().Stats(); }
 
@@ -158,7 +240,15 @@ void BM_HeaviestViewFrame(benchmark::State& state) {
   if (!game.Open(view.level)) return state.SkipWithError("no window or no level");
   game.Skip(view.frame);
   game.Engine().Time().SetTimeScale(0.0f);  // hooks still run; the view holds still
+  HideNamedRenderers();
   game.Draw(3);
+  static bool reported = false;  // the benchmark runs this more than once
+  if (!reported) {
+    reported = true;
+    PrintBreakdown(view);
+    if (const char* shot = std::getenv("LEVEL_RENDER_SHOT"); shot && !game.SaveScreenshot(shot))
+      std::fprintf(stderr, "could not write %s\n", shot);
+  }
   const double main_start_ms = MainThreadCpu_ms();
   std::vector<double> frames_ms;
   for (auto _ : state) {

@@ -20,17 +20,23 @@ float SmoothStep(float from, float to, float x) {
 
 }  // namespace
 
+GroundRect GroundCovered(const RouteGeometry& route) {
+  GroundRect rect{Vec2(std::numeric_limits<float>::infinity()),
+                  Vec2(-std::numeric_limits<float>::infinity())};
+  for (const RoutePose& pose : route.Sample(kSampleStep_m)) {
+    rect.lo = glm::min(rect.lo, Vec2(pose.position.x, pose.position.z));
+    rect.hi = glm::max(rect.hi, Vec2(pose.position.x, pose.position.z));
+  }
+  rect.lo -= Vec2(kGroundExtent_m);
+  rect.hi += Vec2(kGroundExtent_m);
+  return rect;
+}
+
 GroundGrid::GroundGrid(const RouteGeometry& route, float flat_height_m,
                        std::span<const GroundChannel> channels)
     : flat_height_m_(flat_height_m) {
   const std::vector<RoutePose> samples = route.Sample(kSampleStep_m);
-  Vec2 lo(std::numeric_limits<float>::infinity()), hi(-std::numeric_limits<float>::infinity());
-  for (const RoutePose& pose : samples) {
-    lo = glm::min(lo, Vec2(pose.position.x, pose.position.z));
-    hi = glm::max(hi, Vec2(pose.position.x, pose.position.z));
-  }
-  lo -= Vec2(kGroundExtent_m);
-  hi += Vec2(kGroundExtent_m);
+  const auto [lo, hi] = GroundCovered(route);
   min_ = glm::floor(lo / kGroundCell_m) * kGroundCell_m;
   columns_ = static_cast<int>(std::ceil((hi.x - min_.x) / kGroundCell_m)) + 1;
   rows_ = static_cast<int>(std::ceil((hi.y - min_.y) / kGroundCell_m)) + 1;
@@ -110,7 +116,7 @@ bool GroundGrid::FlatAround(int ix0, int iz0, int ix1, int iz1) const {
   return true;
 }
 
-MeshData GroundGrid::Mesh(Vec3 origin) const {
+MeshData GroundGrid::Mesh(Vec3 origin, bool without_flat_blocks) const {
   MeshData mesh;
   std::vector<uint32_t> vertex_of(heights_.size(), kNoVertex);
   const auto vertex = [&](int ix, int iz) {
@@ -152,7 +158,7 @@ MeshData GroundGrid::Mesh(Vec3 origin) const {
       const int iz1 = std::min(bz + kFlatBlockCells, rows_ - 1);
       const bool whole = ix1 - bx == kFlatBlockCells && iz1 - bz == kFlatBlockCells;
       if (whole && FlatAround(bx, bz, ix1, iz1)) {
-        fan(bx, bz);
+        if (!without_flat_blocks) fan(bx, bz);
         continue;
       }
       for (int iz = bz; iz < iz1; ++iz) {

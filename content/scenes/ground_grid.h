@@ -33,6 +33,13 @@ struct GroundChannel {
   float bank_slope = 0.3f;
 };
 
+// The x, z rectangle a route's grid covers, all of it.
+struct GroundRect {
+  Vec2 lo{0.0f};
+  Vec2 hi{0.0f};
+};
+GroundRect GroundCovered(const RouteGeometry& route);
+
 class GroundGrid {
  public:
   GroundGrid(const RouteGeometry& route, float flat_height_m,
@@ -43,8 +50,9 @@ class GroundGrid {
   float FlatHeight_m() const { return flat_height_m_; }
   // The grid as a mesh facing up, in world space minus `origin`, white. Where the ground lies
   // flat, a block of cells has vertices only on its border (its normals point straight up, as
-  // they would with every grid point).
-  MeshData Mesh(Vec3 origin) const;
+  // they would with every grid point). `without_flat_blocks` leaves those blocks out, for ground
+  // under a sea that covers it: drawn, it would only cost the sea's pixels a second layer.
+  MeshData Mesh(Vec3 origin, bool without_flat_blocks = false) const;
 
  private:
   // True when every grid point from (ix0, iz0) to (ix1, iz1), and one point further round, lies

@@ -224,8 +224,10 @@ class LevelBuilder {
     SceneObject& terrain = scene_.CreateObject(kTerrain, &root);
     const Vec3 origin = geometry_.PoseAt(0.0f).position;
     terrain.SetPosition(origin);
-    terrain.AddComponent<MeshRenderer>(meshes.Register(kTerrainMesh, ground.Mesh(origin)),
-                                       Paint(style_.ground_color));
+    // The flat ground round an island lies under the sea.
+    const bool under_sea = style_.sea_drop_m > 0.0f;
+    terrain.AddComponent<MeshRenderer>(
+        meshes.Register(kTerrainMesh, ground.Mesh(origin, under_sea)), Paint(style_.ground_color));
   }
 
   void AddLevelData(SceneObject& root) {

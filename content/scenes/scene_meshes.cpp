@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 #include <tuple>
@@ -469,6 +470,29 @@ MeshData PassengerHead() {
   return out;
 }
 
+// `mesh` without the faces that look straight down, for a piece bedded in the ground or the
+// ballast: no camera sees them, and each of their vertices would be shaded every frame.
+MeshData WithoutUnderside(const MeshData& mesh) {
+  MeshData out;
+  std::vector<uint32_t> kept_as(mesh.VertexCount(), std::numeric_limits<uint32_t>::max());
+  for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+    const auto faces_down = [&](size_t k) { return mesh.normals[mesh.indices[t + k]].y < -0.99f; };
+    if (faces_down(0) && faces_down(1) && faces_down(2)) continue;
+    for (size_t k = 0; k < 3; ++k) {
+      const uint32_t v = mesh.indices[t + k];
+      if (kept_as[v] == std::numeric_limits<uint32_t>::max()) {
+        kept_as[v] = static_cast<uint32_t>(out.positions.size());
+        out.positions.push_back(mesh.positions[v]);
+        out.normals.push_back(mesh.normals[v]);
+        out.colors.push_back(mesh.colors.empty() ? Vec4(1.0f) : mesh.colors[v]);
+        out.uvs.push_back(mesh.uvs.empty() ? Vec2(0.0f) : mesh.uvs[v]);
+      }
+      out.indices.push_back(kept_as[v]);
+    }
+  }
+  return out;
+}
+
 // Points along a polyline at every `spacing_m` of the line it belongs to, which had run
 // `phase_m` before its first point, with the heading there. A point on the last point belongs
 // to the polyline after it.
@@ -600,7 +624,7 @@ MeshData RailsMesh(std::span<const Vec3> points, Vec3 origin, PathEnds ends) {
 }
 
 MeshData SleepersMesh(std::span<const Vec3> points, Vec3 origin, float phase_m) {
-  const MeshData sleeper = BoxMesh({2.6f, 0.1f, 0.24f});
+  const MeshData sleeper = WithoutUnderside(BoxMesh({2.6f, 0.1f, 0.24f}));
   MeshData out;
   Along(points, kSleeperSpacing_m, phase_m, [&](Vec3 at, Vec3 tangent) {
     const float yaw = std::atan2(tangent.x, tangent.z);

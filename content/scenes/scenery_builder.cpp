@@ -63,6 +63,10 @@ constexpr Vec4 kWallColor{0.58f, 0.38f, 0.3f, 1.0f};
 constexpr float kWallFrom = 0.3f;  // of the route's length
 constexpr float kWallTo = 0.6f;
 constexpr float kWallStep_m = 2.0f;
+// Where the line runs straight, steps merge into pieces up to this long: as many vertices as a
+// curve needs, and close enough for the fog and the lamps, worked out at the vertices.
+constexpr float kWallPiece_m = 20.0f;
+constexpr float kWallStraight_m = 0.02f;  // off the straight between a piece's ends
 constexpr float kWallMinRun_m = 40.0f;
 constexpr float kWallInner_m = 4.4f;
 constexpr float kWallOuter_m = 5.0f;
@@ -306,6 +310,30 @@ bool WallsMayStand(const LevelDefinition& level, const std::vector<LineCrossing>
   return true;
 }
 
+// `points` with those left out that lie within `tolerance_m` of the straight between their
+// neighbours kept, no two kept further apart than `longest_m`.
+std::vector<Vec3> Straightened(const std::vector<Vec3>& points, float longest_m,
+                               float tolerance_m) {
+  if (points.size() < 3) return points;
+  std::vector<Vec3> kept{points.front()};
+  size_t from = 0;
+  for (size_t to = 2; to < points.size(); ++to) {
+    const Vec3 a = points[from], b = points[to];
+    bool straight = glm::distance(a, b) <= longest_m;
+    for (size_t i = from + 1; straight && i < to; ++i) {
+      const Vec3 ab = b - a;
+      const Vec3 off = points[i] - a - ab * (glm::dot(points[i] - a, ab) / glm::dot(ab, ab));
+      straight = glm::length(off) <= tolerance_m;
+    }
+    if (!straight) {
+      from = to - 1;
+      kept.push_back(points[from]);
+    }
+  }
+  kept.push_back(points.back());
+  return kept;
+}
+
 // Walls close on the line in runs over the middle of the route: a walled cutting in the city.
 void BuildWalls(SceneObject& parent, const LevelDefinition& level, const RouteGeometry& geometry,
                 const std::vector<LineCrossing>& crossings, LevelMeshes& meshes) {
@@ -315,6 +343,7 @@ void BuildWalls(SceneObject& parent, const LevelDefinition& level, const RouteGe
   std::vector<Vec3> run;
   const auto finish = [&] {
     if (run.size() * kWallStep_m >= kWallMinRun_m) {
+      run = Straightened(run, kWallPiece_m, kWallStraight_m);
       for (const float side : {-1.0f, 1.0f}) {
         const float inner = side * kWallInner_m, outer = side * kWallOuter_m;
         // A closed section, counter-clockwise whichever side it stands.

@@ -4,6 +4,7 @@
 #include <limits>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/audio/sound_setup.h"
@@ -51,10 +52,57 @@ constexpr char kClickEvent[] = "GUIClickEvent";
 // meets it, so that the two never fight over the same depth.
 constexpr float kGroundMargin_m = 2000.0f;
 constexpr char kSeaMesh[] = "sea";
+constexpr char kGroundFrameMesh[] = "ground_frame";
 constexpr int kSeaCells = 48;
 constexpr float kGroundUnderTerrain_m = 0.1f;
 constexpr float kGroundSample_m = 50.0f;
 constexpr float kCameraFarClip_m = 1500.0f;
+
+// The flat ground, `size` across round the origin, facing up, with `hole` (x, z from the origin)
+// left out.
+MeshData GroundFrame(Vec2 size, GroundRect hole) {
+  const Vec2 lo = -0.5f * size, hi = 0.5f * size;
+  hole.lo = glm::clamp(hole.lo, lo, hi);
+  hole.hi = glm::clamp(hole.hi, lo, hi);
+  MeshData mesh;
+  for (const auto& [a, b] : {std::pair{lo, hi}, std::pair{hole.lo, hole.hi}}) {
+    for (const Vec2 corner : {a, Vec2(b.x, a.y), b, Vec2(a.x, b.y)})
+      mesh.positions.emplace_back(corner.x, 0.0f, corner.y);
+  }
+  mesh.normals.assign(mesh.positions.size(), kUp);
+  mesh.colors.assign(mesh.positions.size(), Vec4(1.0f));
+  mesh.uvs.assign(mesh.positions.size(), Vec2(0.0f));
+  const auto triangle = [&mesh](uint32_t a, uint32_t b, uint32_t c) {
+    const Vec3 pa = mesh.positions[a];
+    if (glm::cross(mesh.positions[b] - pa, mesh.positions[c] - pa).y < 0.0f) std::swap(b, c);
+    mesh.indices.insert(mesh.indices.end(), {a, b, c});
+  };
+  for (uint32_t i = 0; i < 4; ++i) {
+    const uint32_t next = (i + 1) % 4;
+    triangle(i, next, 4 + next);
+    triangle(i, 4 + next, 4 + i);
+  }
+  return mesh;
+}
+
+// The flat ground round every level, `size` across round `centre`, but for the played level's
+// own ground (its grid, a cell in from its edge): drawn under that, it would cost each of those
+// pixels a depth test, and fight it for the pixels near the horizon.
+void AddFlatGround(Scene& scene, const ThemeStyle& style, Vec3 centre, Vec2 size,
+                   const LevelDefinition* played) {
+  SceneObject& ground = scene.CreateObject(kGround);
+  ground.SetPosition(centre - kUp * kGroundUnderTerrain_m);
+  if (!played) {
+    ground.SetLocalScale({size.x, 1.0f, size.y});
+    ground.AddComponent<MeshRenderer>(kGroundMesh, Paint(style.ground_color));
+    return;
+  }
+  GroundRect hole = GroundCovered(RouteGeometry(played->route));
+  hole.lo += Vec2(kGroundCell_m) - Vec2(centre.x, centre.z);
+  hole.hi -= Vec2(kGroundCell_m) + Vec2(centre.x, centre.z);
+  MeshLibrary::Shared().Register(kGroundFrameMesh, GroundFrame(size, hole));
+  ground.AddComponent<MeshRenderer>(kGroundFrameMesh, Paint(style.ground_color));
+}
 
 // Returns the height the levels' ground falls away to: a little under the lowest rails of all.
 // The light is that of the level played (`played`, when the scene holds it).
@@ -84,17 +132,16 @@ float AddSkyAndGround(Scene& scene, const ThemeStyle& style,
     }
   }
   if (levels.empty()) lo = hi = Vec3(0.0f);
-  SceneObject& ground = scene.CreateObject(kGround);
   const float height_m = lo.y - kGroundUnderRails_m;
   const Vec3 centre(0.5f * (lo.x + hi.x), height_m, 0.5f * (lo.z + hi.z));
   const Vec2 size(hi.x - lo.x + 2.0f * kGroundMargin_m, hi.z - lo.z + 2.0f * kGroundMargin_m);
-  ground.SetPosition(centre - kUp * (style.sea_drop_m + kGroundUnderTerrain_m));
-  ground.SetLocalScale({size.x, 1.0f, size.y});
-  ground.AddComponent<MeshRenderer>(kGroundMesh, Paint(style.ground_color));
   if (style.sea_drop_m > 0.0f) {
-    // Cells, so that the fog (worked out at the vertices) fades the sea with distance.
+    // Cells, so that the fog (worked out at the vertices) fades the sea with distance. It covers
+    // the sea floor all over: no ground need be drawn under it.
     MeshLibrary::Shared().Register(kSeaMesh, WaterMesh(GridMesh(size, {kSeaCells, kSeaCells})));
     AddWater(scene, nullptr, kSeaMesh, centre - kUp * kSeaUnderFlatGround_m, style);
+  } else {
+    AddFlatGround(scene, style, centre, size, played);
   }
   return height_m;
 }

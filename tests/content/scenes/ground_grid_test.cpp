@@ -116,5 +116,28 @@ TEST(GroundGridMesh, FlatBlocksKeepTheSurfaceOnTheHeightsFacingUpAndWithoutCrack
   EXPECT_GT(seams, 0u) << "the route leaves no block beside full cells";
 }
 
+TEST(GroundGridMesh, UnderASeaTheFlatBlocksAreLeftOutAndEveryCellKept) {
+  const RouteGeometry route = LRoute();
+  const GroundGrid ground(route, kFlat_m);
+  const Vec3 origin(0.0f);
+  // Triangles wider than half a cell (blocks') and the others (cells').
+  const auto count = [](const MeshData& mesh) {
+    std::pair<int, int> blocks_and_cells{0, 0};
+    for (size_t t = 0; t < mesh.indices.size(); t += 3) {
+      const Vec3 a = mesh.positions[mesh.indices[t]];
+      const Vec3 face = glm::cross(mesh.positions[mesh.indices[t + 1]] - a,
+                                   mesh.positions[mesh.indices[t + 2]] - a);
+      ++(0.5f * face.y > 0.6f * kGroundCell_m * kGroundCell_m ? blocks_and_cells.first
+                                                              : blocks_and_cells.second);
+    }
+    return blocks_and_cells;
+  };
+  const auto [blocks, cells] = count(ground.Mesh(origin));
+  const MeshData wet = ground.Mesh(origin, true);
+  ASSERT_EQ(wet.Validate(), "");
+  EXPECT_GT(blocks, 0);
+  EXPECT_EQ(count(wet), std::make_pair(0, cells));
+}
+
 }  // namespace
 }  // namespace sw::test

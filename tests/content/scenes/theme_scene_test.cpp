@@ -3,6 +3,7 @@
 // chain along the route, and every volume stands across the track where its event says.
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 
 #include "content/level/crossing_layout.h"
 #include "content/level/route_geometry.h"
+#include "content/scenes/ground_grid.h"
 #include "content/scenes/level_builder.h"
 #include "game/audio/sound_controller.h"
 #include "game/camera/camera_smooth_follow_with_rotation.h"
@@ -537,7 +539,9 @@ TEST_P(ShippedLevelScene, WindmillsStandClearOfTheLineAndTurn) {
 
 // A mesh or texture name that nothing registered would draw nothing.
 TEST_P(ShippedLevelScene, EveryRendererOfTheLevelNamesARegisteredMeshAndTexture) {
-  std::vector<const MeshRenderer*> renderers{engine.Find("Ground")->GetComponent<MeshRenderer>()};
+  std::vector<const MeshRenderer*> renderers;
+  if (const SceneObject* ground = engine.Find("Ground"))  // none under a sea
+    renderers.push_back(ground->GetComponent<MeshRenderer>());
   for (const MeshRenderer* renderer : root_->GetComponentsInChildren<MeshRenderer>())
     renderers.push_back(renderer);
   for (const MeshRenderer* renderer : renderers)
@@ -610,6 +614,47 @@ TEST_F(ThemeScenes, OnlyThePlayedLevelHoldsLevelMeshes) {
   LoadLevel(3);
   EXPECT_EQ(vertices("Level2/track_0"), 0u);
   EXPECT_GT(vertices("Level3/terrain"), 0u);
+}
+
+// The flat ground lies only where the played level's own ground does not: drawn under it, it
+// would cost every pixel of it a depth test and show through it at the horizon.
+TEST_F(ThemeScenes, TheFlatGroundLeavesOutThePlayedLevelsOwnGroundAndFacesUp) {
+  constexpr int kLevel = 39;
+  LoadLevel(kLevel);
+  const SceneObject* ground = engine.Find("Ground");
+  ASSERT_NE(ground, nullptr);
+  const MeshData& mesh = MeshLibrary::Shared().Data(
+      ground->GetComponent<MeshRenderer>()->ResolveMesh(MeshLibrary::Shared()));
+  // How many of the flat ground's triangles lie over (x, z); each must face up.
+  const auto covering = [&](Vec2 at) {
+    int count = 0;
+    for (size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+      std::array<Vec2, 3> corner;
+      for (size_t k = 0; k < 3; ++k) {
+        const Vec3 p = ground->Position() + mesh.positions[mesh.indices[t + k]];
+        corner[k] = {p.x, p.z};
+      }
+      const auto side = [](Vec2 a, Vec2 b, Vec2 c) {
+        return (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+      };
+      // Facing up (+y) turns from +z to +x: clockwise in (x, z).
+      EXPECT_LT(side(corner[0], corner[1], corner[2]), 0.0f) << "triangle " << t / 3;
+      const float s0 = side(corner[0], corner[1], at), s1 = side(corner[1], corner[2], at),
+                  s2 = side(corner[2], corner[0], at);
+      if ((s0 <= 0.0f && s1 <= 0.0f && s2 <= 0.0f) || (s0 >= 0.0f && s1 >= 0.0f && s2 >= 0.0f))
+        ++count;
+    }
+    return count;
+  };
+  const LevelDefinition* level = ShippedLevels().Find(kLevel);
+  ASSERT_NE(level, nullptr);
+  const RouteGeometry geometry(level->route);
+  for (const RoutePose& pose : geometry.Sample(250.0f))
+    EXPECT_EQ(covering({pose.position.x, pose.position.z}), 0) << pose.distance_m << " m";
+  const GroundRect grid = GroundCovered(geometry);
+  for (const Vec2 beyond : {grid.hi + Vec2(50.0f), grid.lo - Vec2(300.0f, 0.0f),
+                            Vec2(grid.lo.x + 100.0f, grid.hi.y + 10.0f)})
+    EXPECT_EQ(covering(beyond), 1) << beyond.x << ", " << beyond.y;
 }
 
 TEST_F(ThemeScenes, AnOverrideFileReplacesTheShippedLevelInItsScene) {

@@ -103,8 +103,9 @@ TEST(LaidTrack, BallastAndSleepersRunOnAcrossEveryJoint) {
     }
   }
 
-  // Sleepers one spacing apart all the way, joints included.
-  const size_t per_sleeper = BoxMesh(Vec3(1.0f)).VertexCount();
+  // Sleepers one spacing apart all the way, joints included. Each is a box but for the four
+  // corners of its underside, which lies in the ballast.
+  const size_t per_sleeper = BoxMesh(Vec3(1.0f)).VertexCount() - 4;
   std::vector<Vec3> centres;
   for (const TrackSegment* segment : line) {
     const SceneObject* sleepers = segment->Object().Children().front();
