@@ -3,6 +3,7 @@
 // second; otherwise by (rot_speed_x, rot_speed_y, rot_speed_z) degrees a second.
 
 #include "platform/core/component.h"
+#include "platform/core/math.h"
 
 namespace game {
 
@@ -14,6 +15,11 @@ class RotateObject : public sw::Behaviour<RotateObject> {
   bool local = false;
 
   void OnStep() override;
+
+ private:
+  bool turn_local_ = false;
+  sw::Vec3 turn_speeds_{0.0f};
+  sw::Quat turn_{1.0f, 0.0f, 0.0f, 0.0f};  // one step's turn at turn_speeds_ (none at rest)
 };
 
 }  // namespace game

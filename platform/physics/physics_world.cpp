@@ -40,6 +40,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::AddBody(Body& body) {
   body.run_.world_index = static_cast<int>(bodies_.size());
   bodies_.emplace_back(&body);
+  GroupsChanged();
   ResolveBodiesUnder(body.Object());
 }
 
@@ -50,6 +51,7 @@ void PhysicsWorld::RemoveBody(Body& body) {
   if (Body* moved = bodies_[static_cast<size_t>(index)].Get()) moved->run_.world_index = index;
   bodies_.pop_back();
   body.run_.world_index = -1;
+  GroupsChanged();
   ResolveBodiesUnder(body.Object());
 }
 
@@ -121,10 +123,12 @@ void PhysicsWorld::ForgetCollider(Collider& collider) {
 
 void PhysicsWorld::AddConsist(RailConsist& consist) {
   consists_.emplace_back(&consist);
+  GroupsChanged();
 }
 
 void PhysicsWorld::RemoveConsist(RailConsist& consist) {
   EraseRef(consists_, &consist);
+  GroupsChanged();
 }
 
 void PhysicsWorld::AddTrack(TrackSegment& segment) {
@@ -167,6 +171,7 @@ void PhysicsWorld::File(int index) {
   if (proxy.body) {
     proxy.dynamic = true;
     dynamic_.push_back(index);
+    sweep_stale_ = true;
   } else {
     grid_.Insert(index, proxy.bounds);
     proxy.in_grid = true;
@@ -183,7 +188,10 @@ void PhysicsWorld::MarkMoved(int index) {
 void PhysicsWorld::Unfile(int index) {
   Proxy& proxy = proxies_[static_cast<size_t>(index)];
   if (proxy.in_grid) grid_.Remove(index, proxy.bounds);
-  if (proxy.dynamic) std::erase(dynamic_, index);
+  if (proxy.dynamic) {
+    std::erase(dynamic_, index);
+    sweep_stale_ = true;
+  }
   proxy.in_grid = false;
   proxy.dynamic = false;
 }
@@ -256,6 +264,7 @@ std::vector<OrientedBox> PhysicsWorld::BoxesOf(const Body& body) const {
 }
 
 void PhysicsWorld::StepBodies(float step_s) {
+  any_free_ = false;
   for (const Ref<Body>& ref : bodies_) {
     Body* body = ref.Get();
     if (!body || body->IsKinematic() || body->run_.consist) continue;
@@ -277,6 +286,7 @@ void PhysicsWorld::StepBodies(float step_s) {
       FreeMotion::Prepare(*body, boxes);
     }
     FreeMotion::Step(*body, boxes, settings_, step_s);
+    any_free_ = true;
   }
 }
 
@@ -288,18 +298,25 @@ bool PhysicsWorld::IsFree(const Body* body) const {
 void PhysicsWorld::CollideFreeBodies() {
   // Each overlap once a pass: a free collider against the static ones near it and against
   // every moving one that is not free, or free and later in the list. A pile-up pushes one
-  // body into the next, so a few passes settle it.
+  // body into the next, so a few passes settle it. Most steps have no free body at all.
+  free_.clear();
+  if (!any_free_) return;
+  for (size_t i = 0; i < dynamic_.size(); ++i) {
+    const Proxy& proxy = proxies_[static_cast<size_t>(dynamic_[i])];
+    if (!proxy.trigger && IsFree(proxy.body.Get())) free_.push_back(i);
+  }
+  if (free_.empty()) return;
   constexpr int kPasses = 3;
   for (int pass = 0; pass < kPasses; ++pass)
     CollideFreeBodiesOnce();
 }
 
 void PhysicsWorld::CollideFreeBodiesOnce() {
-  for (size_t i = 0; i < dynamic_.size(); ++i) {
+  for (const size_t i : free_) {
     const Proxy& proxy = proxies_[static_cast<size_t>(dynamic_[i])];
     Body* body = proxy.body.Get();
     const Collider* collider = proxy.collider.Get();
-    if (proxy.trigger || !IsFree(body) || !Live(collider)) continue;
+    if (!IsFree(body) || !Live(collider)) continue;
     const uint64_t group = GroupOf(*body);
     auto collide = [&](const Proxy& other, Body* other_free) {
       if (other.trigger || other.track || !Live(other.collider.Get())) return;
@@ -345,13 +362,19 @@ void PhysicsWorld::TestPair(int p, int q) {
 }
 
 void PhysicsWorld::UpdateDynamicBoxes() {
+  // While no body joined or left a consist or carrier, a collider that has not moved keeps its
+  // box and its group, and is passed over without looking its body up.
+  const bool regroup = groups_version_ != grouped_version_;
+  grouped_version_ = groups_version_;
   for (int index : dynamic_) {
     Proxy& proxy = proxies_[static_cast<size_t>(index)];
     const Collider* collider = proxy.collider.Get();
-    const Body* body = proxy.body.Get();
-    if (!collider || !body) continue;
-    const uint64_t group = GroupOf(*body);
+    if (!collider) continue;
     const uint64_t version = collider->Object().WorldVersion();
+    if (version == proxy.version && !regroup) continue;
+    const Body* body = proxy.body.Get();
+    if (!body) continue;
+    const uint64_t group = GroupOf(*body);
     if (version == proxy.version && group == proxy.group) continue;
     proxy.box = collider->WorldBox();
     proxy.bounds = proxy.box.Bounds();
@@ -365,23 +388,41 @@ void PhysicsWorld::UpdateDynamicBoxes() {
 // boxes after it whose low end lies before its high end. Static colliders filed in this step
 // join the sweep to meet the sleeping ones (moving ones met them through the grid).
 void PhysicsWorld::SweepDynamic() {
-  sweep_ = dynamic_;
-  for (int index : moved_) {
-    const Proxy& proxy = proxies_[static_cast<size_t>(index)];
-    if (proxy.in_grid) sweep_.push_back(index);
-  }
+  bool filed_static = false;
+  for (int index : moved_)
+    filed_static = filed_static || proxies_[static_cast<size_t>(index)].in_grid;
   Vec3 low(std::numeric_limits<float>::max());
   Vec3 high(std::numeric_limits<float>::lowest());
-  for (int index : sweep_) {
+  for (int index : dynamic_) {
     const Aabb& bounds = proxies_[static_cast<size_t>(index)].bounds;
     low = glm::min(low, bounds.min);
     high = glm::max(high, bounds.max);
   }
   const int axis = high.z - low.z > high.x - low.x ? 2 : 0;
-  std::sort(sweep_.begin(), sweep_.end(), [&](int p, int q) {
+  auto lower = [&](int p, int q) {
     return proxies_[static_cast<size_t>(p)].bounds.min[axis] <
            proxies_[static_cast<size_t>(q)].bounds.min[axis];
-  });
+  };
+  if (filed_static || sweep_stale_ || axis != sweep_axis_) {
+    sweep_ = dynamic_;
+    for (int index : moved_) {
+      if (proxies_[static_cast<size_t>(index)].in_grid) sweep_.push_back(index);
+    }
+    std::sort(sweep_.begin(), sweep_.end(), lower);
+    // The static ones leave the order again next step.
+    sweep_stale_ = filed_static;
+    sweep_axis_ = axis;
+  } else {
+    // Last step's order, with only the few that moved out of place: an insertion sort is a
+    // pass over the list.
+    for (size_t i = 1; i < sweep_.size(); ++i) {
+      const int index = sweep_[i];
+      size_t j = i;
+      for (; j > 0 && lower(index, sweep_[j - 1]); --j)
+        sweep_[j] = sweep_[j - 1];
+      sweep_[j] = index;
+    }
+  }
   for (size_t i = 0; i < sweep_.size(); ++i) {
     const Proxy& a = proxies_[static_cast<size_t>(sweep_[i])];
     for (size_t j = i + 1; j < sweep_.size(); ++j) {
@@ -517,26 +558,30 @@ std::optional<float> PhysicsWorld::SweepBodies(const std::vector<Body*>& movers,
   };
   std::vector<Swept> moving;
   std::vector<Swept> others;  // solid moving boxes of other groups, as they are now
+  std::vector<int>& near = sweep_candidates_;
+  near.clear();
   Aabb reach_all{Vec3(std::numeric_limits<float>::max()),
                  Vec3(std::numeric_limits<float>::lowest())};
+  // One pass sorts the moving colliders into the movers' own and the others'.
   for (int index : dynamic_) {
     const Proxy& proxy = proxies_[static_cast<size_t>(index)];
+    if (proxy.trigger) continue;
     const Collider* collider = proxy.collider.Get();
     const Body* body = proxy.body.Get();
-    if (proxy.trigger || !body || !Live(collider)) continue;
+    if (!body || !Live(collider)) continue;
     if (std::find(movers.begin(), movers.end(), body) != movers.end()) {
       const OrientedBox box = collider->WorldBox();
       const Aabb swept = box.Bounds().Merged(box.Moved(direction * distance_m).Bounds());
       moving.push_back({box, swept});
       reach_all = reach_all.Merged(swept);
+    } else if (GroupOf(*body) != own_group) {
+      near.push_back(index);
     }
   }
   if (moving.empty()) return std::nullopt;
-  for (int index : dynamic_) {
+  for (int index : near) {
     const Proxy& proxy = proxies_[static_cast<size_t>(index)];
     const Collider* collider = proxy.collider.Get();
-    const Body* body = proxy.body.Get();
-    if (proxy.trigger || !body || !Live(collider) || GroupOf(*body) == own_group) continue;
     // A resting box is read from its filing; one that moved since the last step, afresh.
     if (collider->Object().WorldVersion() == proxy.version) {
       if (reach_all.Overlaps(proxy.bounds)) others.push_back({proxy.box, proxy.bounds});
