@@ -1,7 +1,8 @@
-// Headless speed of a whole shipped level, played as a scenario and plainly: range(1) 1 plays the
-// level's autopilot scenario (its `until` waits read the game state every frame); 0 starts the
-// level with the autopilot on and runs frames until the level is complete. Both include setting
-// up the game; x_real_time is game seconds per second of CPU.
+// Headless speed of every shipped level played whole, in game seconds per second of CPU
+// (x_real_time). range(1) picks the path: 0 plain frames, the level started with the autopilot
+// on and run until it is complete, its setting up not timed; 1 the same with the setting up
+// timed; 2 the level's autopilot scenario, setting up included (its `until` waits read the game
+// state every frame). 1 against 2 is what the scenario path costs.
 
 #include <benchmark/benchmark.h>
 
@@ -29,31 +30,37 @@ double PlayScenario(int level) {
   return engine.Time().GameTime();
 }
 
-double PlayPlainly(int level) {
+double PlayPlainly(benchmark::State& state, int level, bool time_setting_up) {
+  if (!time_setting_up) state.PauseTiming();
   sw::Engine engine;
   app::GameOptions options;
   options.assets_dir = STEELWAY_ASSETS_DIR;
   auto levels = app::SetUpGame(engine, options);
   app::AddAutopilot(engine, levels).SetActive(true);
   app::StartLevel(engine, level, 0);
-  engine.RunFrame(kFrame_s);  // the level's scene resets the game state
+  engine.RunFrame(kFrame_s);  // the level's scene is built and resets the game state
+  if (!time_setting_up) state.ResumeTiming();
   while (game::GlobalVariables::mGameState != game::eGAME_STATE::LevelComplete &&
          engine.Time().GameTime() < kMaxGame_s)
     engine.RunFrame(kFrame_s);
-  return engine.Time().GameTime();
+  const double game_s = engine.Time().GameTime();
+  if (!time_setting_up) state.PauseTiming();  // nor the tearing down
+  return game_s;
 }
 
-// range(0): the level; range(1): 1 to play it as a scenario.
+// range(0): the level; range(1): the path, as above.
 void BM_WholeLevel(benchmark::State& state) {
   const int level = static_cast<int>(state.range(0));
   double game_s = 0.0;
-  for (auto _ : state)
-    game_s += state.range(1) ? PlayScenario(level) : PlayPlainly(level);
+  for (auto _ : state) {
+    game_s += state.range(1) == 2 ? PlayScenario(level) : PlayPlainly(state, level, state.range(1));
+    if (state.range(1) == 0) state.ResumeTiming();
+  }
   if (game_s <= 0.0) state.SkipWithError("the scenario did not run");
   state.counters["x_real_time"] = benchmark::Counter(game_s, benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_WholeLevel)
-    ->ArgsProduct({{10, 14}, {0, 1}})
+    ->ArgsProduct({benchmark::CreateDenseRange(1, 50, 1), {0, 1, 2}})
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1);
 

@@ -209,9 +209,6 @@ void PhysicsWorld::Step(float step_s) {
   }
   StepBodies(step_s);
   CollideFreeBodies();
-  for (const Ref<Body>& ref : bodies_) {
-    if (Body* body = ref.Get()) body->ClearForces();
-  }
   FindPairs();
   events_.Dispatch();
 }
@@ -266,28 +263,35 @@ std::vector<OrientedBox> PhysicsWorld::BoxesOf(const Body& body) const {
 void PhysicsWorld::StepBodies(float step_s) {
   any_free_ = false;
   for (const Ref<Body>& ref : bodies_) {
-    Body* body = ref.Get();
-    if (!body || body->IsKinematic() || body->run_.consist) continue;
-    if (const Body* carrier = body->run_.carrier.Get()) {
-      body->velocity_ = carrier->Velocity();
-      body->angular_velocity_ = carrier->AngularVelocity();
-      body->run_.impact_velocity = carrier->run_.impact_velocity;
-      continue;
+    if (Body* body = ref.Get()) {
+      StepBody(*body, step_s);
+      // Spent: the consists drove with it and the free bodies have moved. Nothing after this in
+      // the step reads it, so one pass over the bodies serves both.
+      body->ClearForces();
     }
-    const std::vector<OrientedBox> boxes = BoxesOf(*body);
-    Body::RunState& run = body->run_;
-    if (!run.free_ready) {
-      if (!run.has_ground) {
-        const auto track =
-            tracks_.Nearest(body->Object().Position(), settings_.track_ground_radius_m);
-        run.ground_height_m = track ? track->position.y : settings_.ground_height_m;
-        run.has_ground = true;
-      }
-      FreeMotion::Prepare(*body, boxes);
-    }
-    FreeMotion::Step(*body, boxes, settings_, step_s);
-    any_free_ = true;
   }
+}
+
+void PhysicsWorld::StepBody(Body& body, float step_s) {
+  if (body.IsKinematic() || body.run_.consist) return;
+  if (const Body* carrier = body.run_.carrier.Get()) {
+    body.velocity_ = carrier->Velocity();
+    body.angular_velocity_ = carrier->AngularVelocity();
+    body.run_.impact_velocity = carrier->run_.impact_velocity;
+    return;
+  }
+  const std::vector<OrientedBox> boxes = BoxesOf(body);
+  Body::RunState& run = body.run_;
+  if (!run.free_ready) {
+    if (!run.has_ground) {
+      const auto track = tracks_.Nearest(body.Object().Position(), settings_.track_ground_radius_m);
+      run.ground_height_m = track ? track->position.y : settings_.ground_height_m;
+      run.has_ground = true;
+    }
+    FreeMotion::Prepare(body, boxes);
+  }
+  FreeMotion::Step(body, boxes, settings_, step_s);
+  any_free_ = true;
 }
 
 bool PhysicsWorld::IsFree(const Body* body) const {
@@ -562,10 +566,17 @@ std::optional<float> PhysicsWorld::SweepBodies(const std::vector<Body*>& movers,
   near.clear();
   Aabb reach_all{Vec3(std::numeric_limits<float>::max()),
                  Vec3(std::numeric_limits<float>::lowest())};
-  // One pass sorts the moving colliders into the movers' own and the others'.
+  // One pass sorts the moving colliders into the movers' own and the others'. While every
+  // proxy's group is current, one of another group is neither, and is looked at further only
+  // if it lies in the way.
+  const bool groups_current = groups_version_ == grouped_version_;
   for (int index : dynamic_) {
     const Proxy& proxy = proxies_[static_cast<size_t>(index)];
     if (proxy.trigger) continue;
+    if (groups_current && proxy.group != own_group) {
+      near.push_back(index);
+      continue;
+    }
     const Collider* collider = proxy.collider.Get();
     const Body* body = proxy.body.Get();
     if (!body || !Live(collider)) continue;
@@ -574,7 +585,7 @@ std::optional<float> PhysicsWorld::SweepBodies(const std::vector<Body*>& movers,
       const Aabb swept = box.Bounds().Merged(box.Moved(direction * distance_m).Bounds());
       moving.push_back({box, swept});
       reach_all = reach_all.Merged(swept);
-    } else if (GroupOf(*body) != own_group) {
+    } else {
       near.push_back(index);
     }
   }
@@ -582,12 +593,16 @@ std::optional<float> PhysicsWorld::SweepBodies(const std::vector<Body*>& movers,
   for (int index : near) {
     const Proxy& proxy = proxies_[static_cast<size_t>(index)];
     const Collider* collider = proxy.collider.Get();
+    if (!collider) continue;
     // A resting box is read from its filing; one that moved since the last step, afresh.
-    if (collider->Object().WorldVersion() == proxy.version) {
-      if (reach_all.Overlaps(proxy.bounds)) others.push_back({proxy.box, proxy.bounds});
-    } else if (const OrientedBox box = collider->WorldBox(); reach_all.Overlaps(box.Bounds())) {
-      others.push_back({box, box.Bounds()});
+    Swept other{proxy.box, proxy.bounds};
+    if (collider->Object().WorldVersion() != proxy.version) {
+      other.box = collider->WorldBox();
+      other.bounds = other.box.Bounds();
     }
+    if (!reach_all.Overlaps(other.bounds)) continue;
+    const Body* body = proxy.body.Get();
+    if (body && Live(collider) && GroupOf(*body) != own_group) others.push_back(other);
   }
   std::optional<float> nearest;
   for (const Swept& mover : moving) {

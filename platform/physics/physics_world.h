@@ -160,6 +160,7 @@ class PhysicsWorld {
   void EndPairsOf(int index);
   void DeriveKinematic(Body& body, double now_s, float step_s);
   void StepBodies(float step_s);
+  void StepBody(Body& body, float step_s);
   bool IsFree(const Body* body) const;
   void CollideFreeBodies();
   void CollideFreeBodiesOnce();

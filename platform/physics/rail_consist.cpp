@@ -210,6 +210,9 @@ void RailConsist::ReleaseCarOf(Body& body) {
 }
 
 void RailConsist::Advance(float step_s, PhysicsWorld& world) {
+  // A lost or added car changes the world's groups or the set-up, so a quiet consist has
+  // nothing to tidy first.
+  if (run_.set_up && StaysQuiet(world)) return;
   if (!run_.set_up) SetUp();
   DropLostCars();
   if (run_.cars.empty()) return;
@@ -220,7 +223,6 @@ void RailConsist::Advance(float step_s, PhysicsWorld& world) {
     HoldStill();
     return;
   }
-  if (StaysQuiet(world)) return;
   const float start_speed = run_.speed_mps;
   run_.disturbed = false;
   bool anchored = false;
