@@ -35,7 +35,11 @@ float Reach(const sw::Camera& camera) {
 
 const CameraWatch& Watch(const sw::Engine& engine, const sw::Clock& clock) {
   static CameraWatch watch;
-  if (watch.engine == &engine && watch.step == clock.PhysicsSteps()) return watch;
+  // Engine, step and time together: a later engine at the same address matches only at the
+  // very moment its clock has, where its cameras stand as the first one's did.
+  if (watch.engine == &engine && watch.step == clock.PhysicsSteps() &&
+      watch.time_s == clock.GameTime())
+    return watch;
   std::vector<Eye> eyes;
   for (const sw::Camera* camera : sw::Camera::Enabled())
     eyes.push_back({camera->Object().Position(), Reach(*camera)});
@@ -81,16 +85,16 @@ void RotateObject::Restart(sw::Quat from, uint64_t step) {
   started_ = true;
 }
 
-uint64_t RotateObject::NextLook(uint64_t step) {
+bool RotateObject::InSight() {
   const CameraWatch& watch = Watch(GetEngine(), Time());
   cameras_seen_ = watch.cuts;
   const sw::Vec3 position = Object().Position();
   float gap_m = std::numeric_limits<float>::max();
   for (const Eye& eye : watch.eyes)
     gap_m = std::min(gap_m, glm::distance(position, eye.position) - eye.reach_m - kReach_m);
-  if (gap_m <= 0.0f) return step;
-  const double steps = gap_m / (kMaxCameraSpeed_mps * sw::Clock::kPhysicsStep_s);
-  return step + 1 + static_cast<uint64_t>(std::min(steps, 1e9));
+  const bool seen = gap_m <= 0.0f;
+  wake_s_ = seen ? 0.0 : Time().GameTime() + static_cast<double>(gap_m) / kMaxCameraSpeed_mps;
+  return seen;
 }
 
 void RotateObject::OnStep() {
@@ -103,9 +107,8 @@ void RotateObject::OnStep() {
     Restart(TurnedBy(step - start_step_), step);
   }
   if (angle_per_step_rad_ <= 0.0) return;
-  if (step < wake_step_ && cameras_seen_ == Watch(GetEngine(), Time()).cuts) return;
-  wake_step_ = NextLook(step);
-  if (wake_step_ > step) return;
+  if (Time().GameTime() < wake_s_ && cameras_seen_ == Watch(GetEngine(), Time()).cuts) return;
+  if (!InSight()) return;
   Object().SetLocalRotation(TurnedBy(step - start_step_ + 1));
 }
 

@@ -3,9 +3,9 @@
 // second; otherwise by (rot_speed_x, rot_speed_y, rot_speed_z) degrees a second. Purely visual:
 // the angle is worked out from the steps since it began (or since its speeds last changed), so
 // a spinner far from every enabled camera is not turned at all and still shows the right angle
-// when one comes near. It sleeps for as many steps as a camera needs to come within its reach
-// at the fastest a camera follows anything; a camera that moves faster (a cut), appears, or
-// sees further wakes every sleeper.
+// when one comes near. It sleeps for as long as a camera needs to come within its reach at the
+// fastest a camera follows anything; a camera that moves faster (a cut), appears, or sees
+// further wakes every sleeper.
 
 #include <cstdint>
 
@@ -33,8 +33,8 @@ class RotateObject : public sw::Behaviour<RotateObject> {
   void Restart(sw::Quat from, uint64_t step);
   // The rotation `steps` steps after the start.
   sw::Quat TurnedBy(uint64_t steps) const;
-  // The next step at which a camera could have come within reach, or `step` when one is.
-  uint64_t NextLook(uint64_t step);
+  // Whether an enabled camera is within reach; if none is, when one could be at the soonest.
+  bool InSight();
 
   bool started_ = false;
   bool turn_local_ = false;
@@ -43,7 +43,7 @@ class RotateObject : public sw::Behaviour<RotateObject> {
   sw::Vec3 axis_{0.0f, 1.0f, 0.0f};        // in the object's own axes
   double angle_per_step_rad_ = 0.0;
   uint64_t start_step_ = 0;
-  uint64_t wake_step_ = 0;
+  double wake_s_ = 0.0;        // game time before which no camera can have come within reach
   uint64_t cameras_seen_ = 0;  // the camera watch's cut count when it went to sleep
 };
 
