@@ -20,13 +20,18 @@ sw::Quat TwistAboutX(sw::Quat rotation) {
 
 void TrainWheels::OnStep() {
   const size_t count = std::min(_WheelColliders.size(), _Wheels.size());
+  turned_.resize(count);
   for (size_t i = 0; i < count; ++i) {
     const sw::SceneObject* physics = _WheelColliders[i].Get();
     sw::SceneObject* visible = _Wheels[i].Get();
     if (!physics || !visible) continue;
+    Turned& turned = turned_[i];
+    const sw::Quat spin = physics->LocalRotation();
     const sw::Quat own = visible->LocalRotation();
+    if (spin == turned.physics && own == turned.visible) continue;
     const sw::Quat own_turns = own * glm::inverse(TwistAboutX(own));
-    visible->SetLocalRotation(own_turns * TwistAboutX(physics->LocalRotation()));
+    visible->SetLocalRotation(own_turns * TwistAboutX(spin));
+    turned = {spin, visible->LocalRotation()};
   }
 }
 

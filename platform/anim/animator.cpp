@@ -14,6 +14,7 @@ void Animator::SetParameters(std::vector<std::string> names) {
   for (std::string& name : names) {
     if (!FindParameter(name)) parameters_.push_back({std::move(name), false});
   }
+  ResolveRules();
 }
 
 std::vector<std::string> Animator::ParameterNames() const {
@@ -30,6 +31,7 @@ bool Animator::HasParameter(std::string_view name) const {
 
 void Animator::SetBool(std::string_view name, bool value) {
   if (Parameter* p = FindParameter(name)) {
+    rules_dirty_ = rules_dirty_ || p->value != value;
     p->value = value;
     return;
   }
@@ -46,12 +48,15 @@ bool Animator::GetBool(std::string_view name) const {
 void Animator::SetStateRules(std::vector<AnimatorStateRule> priority, std::string default_state,
                              float fade_s) {
   has_rules_ = true;
-  rules_ = std::move(priority);
+  rules_.clear();
+  for (AnimatorStateRule& rule : priority) {
+    if (!FindParameter(rule.parameter)) parameters_.push_back({rule.parameter, false});
+    rules_.push_back({std::move(rule), -1});
+  }
   default_state_ = std::move(default_state);
   rule_fade_s_ = fade_s;
-  for (const AnimatorStateRule& rule : rules_) {
-    if (!FindParameter(rule.parameter)) parameters_.push_back({rule.parameter, false});
-  }
+  ResolveRules();
+  rules_dirty_ = false;
   state_ = RuledState();
   Play(state_);
 }
@@ -77,10 +82,10 @@ void Animator::Play(std::string clip, float fade_s) {
 }
 
 void Animator::OnLateUpdate() {
-  if (has_rules_) {
-    std::string state = RuledState();
-    if (state != state_) {
-      state_ = std::move(state);
+  if (rules_dirty_) {
+    rules_dirty_ = false;
+    if (const std::string& state = RuledState(); state != state_) {
+      state_ = state;
       Play(state_, rule_fade_s_);
     }
   }
@@ -98,11 +103,21 @@ void Animator::Advance(float delta_s) {
   }
 }
 
-std::string Animator::RuledState() const {
-  for (const AnimatorStateRule& rule : rules_) {
-    if (GetBool(rule.parameter)) return rule.state;
+const std::string& Animator::RuledState() const {
+  for (const Rule& rule : rules_) {
+    if (rule.parameter >= 0 && parameters_[static_cast<size_t>(rule.parameter)].value)
+      return rule.rule.state;
   }
   return default_state_;
+}
+
+// Rules read their parameters by place, so the names are compared once, not every frame.
+void Animator::ResolveRules() {
+  for (Rule& rule : rules_) {
+    const Parameter* p = FindParameter(rule.rule.parameter);
+    rule.parameter = p ? static_cast<int>(p - parameters_.data()) : -1;
+  }
+  rules_dirty_ = has_rules_;
 }
 
 template <class Parameters>

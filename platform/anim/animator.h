@@ -62,6 +62,11 @@ class Animator : public Behaviour<Animator> {
     std::string name;
     bool value = false;
   };
+  // A state rule with its parameter's place in parameters_, -1 when undeclared.
+  struct Rule {
+    AnimatorStateRule rule;
+    int parameter = -1;
+  };
   struct ClipState {
     std::string clip;
     float time_s = 0.0f;
@@ -71,13 +76,16 @@ class Animator : public Behaviour<Animator> {
   static auto* Find(Parameters& parameters, std::string_view name);
   Parameter* FindParameter(std::string_view name);
   const Parameter* FindParameter(std::string_view name) const;
-  std::string RuledState() const;
+  const std::string& RuledState() const;
+  void ResolveRules();
   void Advance(float delta_s);
 
   std::vector<Parameter> parameters_;
   std::vector<std::string> warned_;  // undeclared names already logged
   bool has_rules_ = false;
-  std::vector<AnimatorStateRule> rules_;
+  // A parameter changed since the state was last worked out.
+  bool rules_dirty_ = false;
+  std::vector<Rule> rules_;
   std::string default_state_;
   float rule_fade_s_ = 0.2f;
   std::string state_;

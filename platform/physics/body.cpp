@@ -31,6 +31,7 @@ void Body::SetMass(float mass_kg) {
   }
   mass_kg_ = mass_kg;
   run_.free_ready = false;
+  DisturbConsist();
 }
 
 void Body::SetDrag(float drag) {
@@ -61,10 +62,12 @@ void Body::SetConstraints(BodyConstraints constraints) {
 
 void Body::SetMaxAngularVelocity(float max_rad_s) {
   max_angular_velocity_ = std::max(0.0f, max_rad_s);
+  DisturbConsist();
 }
 
 void Body::SetWheelRadius(float radius_m) {
   wheel_radius_m_ = std::max(0.0f, radius_m);
+  DisturbConsist();
 }
 
 void Body::AddForce(Vec3 force_n) {
@@ -126,6 +129,11 @@ void Body::SetGroundHeight(float height_m) {
 void Body::Wake() {
   run_.sleeping = false;
   run_.still_steps = 0;
+  DisturbConsist();
+}
+
+void Body::DisturbConsist() {
+  if (RailConsist* consist = run_.consist.Get()) consist->run_.disturbed = true;
 }
 
 void Body::OnEnable() {

@@ -136,6 +136,8 @@ class Body : public Behaviour<Body> {
   };
 
   void Wake();
+  // Tells the consist it rides on that what drives it may have changed.
+  void DisturbConsist();
   // This step's accumulated force and torque in world axes.
   Vec3 StepForce() const;
   Vec3 StepTorque() const;

@@ -40,6 +40,7 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::AddBody(Body& body) {
   body.run_.world_index = static_cast<int>(bodies_.size());
   bodies_.emplace_back(&body);
+  GroupsChanged();
   ResolveBodiesUnder(body.Object());
 }
 
@@ -50,6 +51,7 @@ void PhysicsWorld::RemoveBody(Body& body) {
   if (Body* moved = bodies_[static_cast<size_t>(index)].Get()) moved->run_.world_index = index;
   bodies_.pop_back();
   body.run_.world_index = -1;
+  GroupsChanged();
   ResolveBodiesUnder(body.Object());
 }
 
@@ -121,10 +123,12 @@ void PhysicsWorld::ForgetCollider(Collider& collider) {
 
 void PhysicsWorld::AddConsist(RailConsist& consist) {
   consists_.emplace_back(&consist);
+  GroupsChanged();
 }
 
 void PhysicsWorld::RemoveConsist(RailConsist& consist) {
   EraseRef(consists_, &consist);
+  GroupsChanged();
 }
 
 void PhysicsWorld::AddTrack(TrackSegment& segment) {
@@ -167,6 +171,7 @@ void PhysicsWorld::File(int index) {
   if (proxy.body) {
     proxy.dynamic = true;
     dynamic_.push_back(index);
+    sweep_stale_ = true;
   } else {
     grid_.Insert(index, proxy.bounds);
     proxy.in_grid = true;
@@ -183,7 +188,10 @@ void PhysicsWorld::MarkMoved(int index) {
 void PhysicsWorld::Unfile(int index) {
   Proxy& proxy = proxies_[static_cast<size_t>(index)];
   if (proxy.in_grid) grid_.Remove(index, proxy.bounds);
-  if (proxy.dynamic) std::erase(dynamic_, index);
+  if (proxy.dynamic) {
+    std::erase(dynamic_, index);
+    sweep_stale_ = true;
+  }
   proxy.in_grid = false;
   proxy.dynamic = false;
 }
@@ -201,9 +209,6 @@ void PhysicsWorld::Step(float step_s) {
   }
   StepBodies(step_s);
   CollideFreeBodies();
-  for (const Ref<Body>& ref : bodies_) {
-    if (Body* body = ref.Get()) body->ClearForces();
-  }
   FindPairs();
   events_.Dispatch();
 }
@@ -256,28 +261,37 @@ std::vector<OrientedBox> PhysicsWorld::BoxesOf(const Body& body) const {
 }
 
 void PhysicsWorld::StepBodies(float step_s) {
+  any_free_ = false;
   for (const Ref<Body>& ref : bodies_) {
-    Body* body = ref.Get();
-    if (!body || body->IsKinematic() || body->run_.consist) continue;
-    if (const Body* carrier = body->run_.carrier.Get()) {
-      body->velocity_ = carrier->Velocity();
-      body->angular_velocity_ = carrier->AngularVelocity();
-      body->run_.impact_velocity = carrier->run_.impact_velocity;
-      continue;
+    if (Body* body = ref.Get()) {
+      StepBody(*body, step_s);
+      // Spent: the consists drove with it and the free bodies have moved. Nothing after this in
+      // the step reads it, so one pass over the bodies serves both.
+      body->ClearForces();
     }
-    const std::vector<OrientedBox> boxes = BoxesOf(*body);
-    Body::RunState& run = body->run_;
-    if (!run.free_ready) {
-      if (!run.has_ground) {
-        const auto track =
-            tracks_.Nearest(body->Object().Position(), settings_.track_ground_radius_m);
-        run.ground_height_m = track ? track->position.y : settings_.ground_height_m;
-        run.has_ground = true;
-      }
-      FreeMotion::Prepare(*body, boxes);
-    }
-    FreeMotion::Step(*body, boxes, settings_, step_s);
   }
+}
+
+void PhysicsWorld::StepBody(Body& body, float step_s) {
+  if (body.IsKinematic() || body.run_.consist) return;
+  if (const Body* carrier = body.run_.carrier.Get()) {
+    body.velocity_ = carrier->Velocity();
+    body.angular_velocity_ = carrier->AngularVelocity();
+    body.run_.impact_velocity = carrier->run_.impact_velocity;
+    return;
+  }
+  const std::vector<OrientedBox> boxes = BoxesOf(body);
+  Body::RunState& run = body.run_;
+  if (!run.free_ready) {
+    if (!run.has_ground) {
+      const auto track = tracks_.Nearest(body.Object().Position(), settings_.track_ground_radius_m);
+      run.ground_height_m = track ? track->position.y : settings_.ground_height_m;
+      run.has_ground = true;
+    }
+    FreeMotion::Prepare(body, boxes);
+  }
+  FreeMotion::Step(body, boxes, settings_, step_s);
+  any_free_ = true;
 }
 
 bool PhysicsWorld::IsFree(const Body* body) const {
@@ -288,18 +302,25 @@ bool PhysicsWorld::IsFree(const Body* body) const {
 void PhysicsWorld::CollideFreeBodies() {
   // Each overlap once a pass: a free collider against the static ones near it and against
   // every moving one that is not free, or free and later in the list. A pile-up pushes one
-  // body into the next, so a few passes settle it.
+  // body into the next, so a few passes settle it. Most steps have no free body at all.
+  free_.clear();
+  if (!any_free_) return;
+  for (size_t i = 0; i < dynamic_.size(); ++i) {
+    const Proxy& proxy = proxies_[static_cast<size_t>(dynamic_[i])];
+    if (!proxy.trigger && IsFree(proxy.body.Get())) free_.push_back(i);
+  }
+  if (free_.empty()) return;
   constexpr int kPasses = 3;
   for (int pass = 0; pass < kPasses; ++pass)
     CollideFreeBodiesOnce();
 }
 
 void PhysicsWorld::CollideFreeBodiesOnce() {
-  for (size_t i = 0; i < dynamic_.size(); ++i) {
+  for (const size_t i : free_) {
     const Proxy& proxy = proxies_[static_cast<size_t>(dynamic_[i])];
     Body* body = proxy.body.Get();
     const Collider* collider = proxy.collider.Get();
-    if (proxy.trigger || !IsFree(body) || !Live(collider)) continue;
+    if (!IsFree(body) || !Live(collider)) continue;
     const uint64_t group = GroupOf(*body);
     auto collide = [&](const Proxy& other, Body* other_free) {
       if (other.trigger || other.track || !Live(other.collider.Get())) return;
@@ -345,13 +366,19 @@ void PhysicsWorld::TestPair(int p, int q) {
 }
 
 void PhysicsWorld::UpdateDynamicBoxes() {
+  // While no body joined or left a consist or carrier, a collider that has not moved keeps its
+  // box and its group, and is passed over without looking its body up.
+  const bool regroup = groups_version_ != grouped_version_;
+  grouped_version_ = groups_version_;
   for (int index : dynamic_) {
     Proxy& proxy = proxies_[static_cast<size_t>(index)];
     const Collider* collider = proxy.collider.Get();
-    const Body* body = proxy.body.Get();
-    if (!collider || !body) continue;
-    const uint64_t group = GroupOf(*body);
+    if (!collider) continue;
     const uint64_t version = collider->Object().WorldVersion();
+    if (version == proxy.version && !regroup) continue;
+    const Body* body = proxy.body.Get();
+    if (!body) continue;
+    const uint64_t group = GroupOf(*body);
     if (version == proxy.version && group == proxy.group) continue;
     proxy.box = collider->WorldBox();
     proxy.bounds = proxy.box.Bounds();
@@ -365,23 +392,41 @@ void PhysicsWorld::UpdateDynamicBoxes() {
 // boxes after it whose low end lies before its high end. Static colliders filed in this step
 // join the sweep to meet the sleeping ones (moving ones met them through the grid).
 void PhysicsWorld::SweepDynamic() {
-  sweep_ = dynamic_;
-  for (int index : moved_) {
-    const Proxy& proxy = proxies_[static_cast<size_t>(index)];
-    if (proxy.in_grid) sweep_.push_back(index);
-  }
+  bool filed_static = false;
+  for (int index : moved_)
+    filed_static = filed_static || proxies_[static_cast<size_t>(index)].in_grid;
   Vec3 low(std::numeric_limits<float>::max());
   Vec3 high(std::numeric_limits<float>::lowest());
-  for (int index : sweep_) {
+  for (int index : dynamic_) {
     const Aabb& bounds = proxies_[static_cast<size_t>(index)].bounds;
     low = glm::min(low, bounds.min);
     high = glm::max(high, bounds.max);
   }
   const int axis = high.z - low.z > high.x - low.x ? 2 : 0;
-  std::sort(sweep_.begin(), sweep_.end(), [&](int p, int q) {
+  auto lower = [&](int p, int q) {
     return proxies_[static_cast<size_t>(p)].bounds.min[axis] <
            proxies_[static_cast<size_t>(q)].bounds.min[axis];
-  });
+  };
+  if (filed_static || sweep_stale_ || axis != sweep_axis_) {
+    sweep_ = dynamic_;
+    for (int index : moved_) {
+      if (proxies_[static_cast<size_t>(index)].in_grid) sweep_.push_back(index);
+    }
+    std::sort(sweep_.begin(), sweep_.end(), lower);
+    // The static ones leave the order again next step.
+    sweep_stale_ = filed_static;
+    sweep_axis_ = axis;
+  } else {
+    // Last step's order, with only the few that moved out of place: an insertion sort is a
+    // pass over the list.
+    for (size_t i = 1; i < sweep_.size(); ++i) {
+      const int index = sweep_[i];
+      size_t j = i;
+      for (; j > 0 && lower(index, sweep_[j - 1]); --j)
+        sweep_[j] = sweep_[j - 1];
+      sweep_[j] = index;
+    }
+  }
   for (size_t i = 0; i < sweep_.size(); ++i) {
     const Proxy& a = proxies_[static_cast<size_t>(sweep_[i])];
     for (size_t j = i + 1; j < sweep_.size(); ++j) {
@@ -517,32 +562,47 @@ std::optional<float> PhysicsWorld::SweepBodies(const std::vector<Body*>& movers,
   };
   std::vector<Swept> moving;
   std::vector<Swept> others;  // solid moving boxes of other groups, as they are now
+  std::vector<int>& near = sweep_candidates_;
+  near.clear();
   Aabb reach_all{Vec3(std::numeric_limits<float>::max()),
                  Vec3(std::numeric_limits<float>::lowest())};
+  // One pass sorts the moving colliders into the movers' own and the others'. While every
+  // proxy's group is current, one of another group is neither, and is looked at further only
+  // if it lies in the way.
+  const bool groups_current = groups_version_ == grouped_version_;
   for (int index : dynamic_) {
     const Proxy& proxy = proxies_[static_cast<size_t>(index)];
+    if (proxy.trigger) continue;
+    if (groups_current && proxy.group != own_group) {
+      near.push_back(index);
+      continue;
+    }
     const Collider* collider = proxy.collider.Get();
     const Body* body = proxy.body.Get();
-    if (proxy.trigger || !body || !Live(collider)) continue;
+    if (!body || !Live(collider)) continue;
     if (std::find(movers.begin(), movers.end(), body) != movers.end()) {
       const OrientedBox box = collider->WorldBox();
       const Aabb swept = box.Bounds().Merged(box.Moved(direction * distance_m).Bounds());
       moving.push_back({box, swept});
       reach_all = reach_all.Merged(swept);
+    } else {
+      near.push_back(index);
     }
   }
   if (moving.empty()) return std::nullopt;
-  for (int index : dynamic_) {
+  for (int index : near) {
     const Proxy& proxy = proxies_[static_cast<size_t>(index)];
     const Collider* collider = proxy.collider.Get();
-    const Body* body = proxy.body.Get();
-    if (proxy.trigger || !body || !Live(collider) || GroupOf(*body) == own_group) continue;
+    if (!collider) continue;
     // A resting box is read from its filing; one that moved since the last step, afresh.
-    if (collider->Object().WorldVersion() == proxy.version) {
-      if (reach_all.Overlaps(proxy.bounds)) others.push_back({proxy.box, proxy.bounds});
-    } else if (const OrientedBox box = collider->WorldBox(); reach_all.Overlaps(box.Bounds())) {
-      others.push_back({box, box.Bounds()});
+    Swept other{proxy.box, proxy.bounds};
+    if (collider->Object().WorldVersion() != proxy.version) {
+      other.box = collider->WorldBox();
+      other.bounds = other.box.Bounds();
     }
+    if (!reach_all.Overlaps(other.bounds)) continue;
+    const Body* body = proxy.body.Get();
+    if (body && Live(collider) && GroupOf(*body) != own_group) others.push_back(other);
   }
   std::optional<float> nearest;
   for (const Swept& mover : moving) {

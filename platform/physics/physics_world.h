@@ -101,6 +101,10 @@ class PhysicsWorld {
   void AddTrack(TrackSegment& segment);
   void RemoveTrack(TrackSegment& segment);
   void TrackChanged() { tracks_.MarkChanged(); }
+  // A body joined or left a consist or a carrier, so what colliders move with may differ.
+  void GroupsChanged() { ++groups_version_; }
+  // Changes with every GroupsChanged, and when a body is registered or unregistered.
+  uint64_t GroupsVersion() const { return groups_version_; }
 
   // Consist side: how far (m, up to distance_m) the colliders of `movers` can go along
   // `direction` before touching a solid collider that is not part of `consist`.
@@ -156,6 +160,7 @@ class PhysicsWorld {
   void EndPairsOf(int index);
   void DeriveKinematic(Body& body, double now_s, float step_s);
   void StepBodies(float step_s);
+  void StepBody(Body& body, float step_s);
   bool IsFree(const Body* body) const;
   void CollideFreeBodies();
   void CollideFreeBodiesOnce();
@@ -180,7 +185,16 @@ class PhysicsWorld {
   std::vector<int> pending_;
   std::vector<int> dynamic_;
   std::vector<int> moved_;
-  std::vector<int> sweep_;  // dynamic_ and newly filed static ones, sorted along x or z
+  std::vector<int> sweep_candidates_;  // SweepBodies' other groups' boxes, kept for its memory
+  bool any_free_ = false;              // StepBodies moved a free body in this step
+  std::vector<size_t> free_;  // places in dynamic_ of the free bodies' solid colliders this step
+  // dynamic_ (and static ones filed in the step) sorted along sweep_axis_ (x or z) at the last
+  // step; stale when dynamic_ changed since.
+  std::vector<int> sweep_;
+  int sweep_axis_ = 0;
+  bool sweep_stale_ = true;
+  uint64_t groups_version_ = 0;
+  uint64_t grouped_version_ = 0;  // groups_version_ when the proxies' groups were last taken
   StaticGrid grid_;
   TrackIndex tracks_;
   std::vector<Pair> pairs_;  // touching after the last step, by key

@@ -74,10 +74,12 @@ void RailConsist::OnDestroy() {
 void RailConsist::Claim(Body& body) {
   body.run_.consist = this;
   body.run_.carrier.Reset();
+  GetEngine().Physics().GroupsChanged();
 }
 
 void RailConsist::SetUp() {
   run_.cars.clear();
+  run_.quiet = false;
   std::vector<const SceneObject*> car_objects;
   for (const CarEntry& entry : cars_) {
     if (const Body* car = entry.body.Get()) car_objects.push_back(&car->Object());
@@ -135,6 +137,7 @@ void RailConsist::SetUp() {
 void RailConsist::DropLostCars() {
   for (size_t i = run_.cars.size(); i-- > 0;) {
     if (run_.cars[i].body) continue;
+    run_.quiet = false;
     run_.cars.erase(run_.cars.begin() + static_cast<std::ptrdiff_t>(i));
     cars_.erase(cars_.begin() + static_cast<std::ptrdiff_t>(i));
   }
@@ -169,6 +172,7 @@ bool RailConsist::TryAutoPlace(PhysicsWorld& world) {
 void RailConsist::FinishPlacing() {
   run_.placed = false;
   run_.at_rest = false;
+  run_.quiet = false;
   if (run_.cars.empty()) return;
   run_.path.ExtendTo(run_.front);
   run_.path.ExtendBackTo(run_.front - Length());
@@ -184,6 +188,7 @@ void RailConsist::ReleaseCarOf(Body& body) {
                                       [&](const Wheel& w) { return w.body.Get() == &body; });
     if (!is_car && !is_wheel) continue;
     Body* car = state.body.Get();
+    GetEngine().Physics().GroupsChanged();
     car->run_.consist.Reset();
     car->run_.free_ready = false;
     // It lands where its wheels ran.
@@ -205,6 +210,9 @@ void RailConsist::ReleaseCarOf(Body& body) {
 }
 
 void RailConsist::Advance(float step_s, PhysicsWorld& world) {
+  // A lost or added car changes the world's groups or the set-up, so a quiet consist has
+  // nothing to tidy first.
+  if (run_.set_up && StaysQuiet(world)) return;
   if (!run_.set_up) SetUp();
   DropLostCars();
   if (run_.cars.empty()) return;
@@ -215,12 +223,16 @@ void RailConsist::Advance(float step_s, PhysicsWorld& world) {
     HoldStill();
     return;
   }
+  const float start_speed = run_.speed_mps;
+  run_.disturbed = false;
   bool anchored = false;
   run_.speed_mps = Drive(step_s, world, &anchored);
+  run_.quiet = false;
   if (anchored) {
     HoldStill();
     return;
   }
+  NoteQuiet(start_speed, world);
   const float impact_speed = run_.speed_mps;
   const double front_before = run_.front;
   Move(run_.speed_mps * step_s, world);
@@ -246,6 +258,21 @@ bool RailConsist::StillAtRest(double front_before, float impact_speed_mps) const
     if (!car || car->Object().WorldVersion() != run_.rest_versions[i]) return false;
   }
   return run_.path.At(run_.front).has_value();  // its track is still there
+}
+
+bool RailConsist::StaysQuiet(const PhysicsWorld& world) const {
+  const PhysicsSettings& settings = world.Settings();
+  return run_.quiet && !run_.disturbed && run_.speed_mps == 0.0f &&
+         run_.quiet_groups == world.GroupsVersion() &&
+         run_.quiet_gravity == settings.gravity_mps2 &&
+         run_.quiet_rolling == settings.rolling_resistance && StillAtRest(run_.front, 0.0f);
+}
+
+void RailConsist::NoteQuiet(float start_speed_mps, const PhysicsWorld& world) {
+  run_.quiet = start_speed_mps == 0.0f && run_.speed_mps == 0.0f;
+  run_.quiet_gravity = world.Settings().gravity_mps2;
+  run_.quiet_rolling = world.Settings().rolling_resistance;
+  run_.quiet_groups = world.GroupsVersion();
 }
 
 void RailConsist::NoteRest() {

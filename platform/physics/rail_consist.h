@@ -101,6 +101,15 @@ class RailConsist : public Behaviour<RailConsist> {
     // while nothing changes, the next step at rest has nothing to place.
     bool at_rest = false;
     std::vector<uint64_t> rest_versions;
+    // The last drive started and ended at a standstill (not anchored), under `quiet_gravity`,
+    // `quiet_rolling` and the world's groups at `quiet_groups`; `disturbed`: a body of it has
+    // been pushed or changed since. While quiet and undisturbed, the next drive is a standstill
+    // again and a parked consist skips it.
+    bool quiet = false;
+    bool disturbed = false;
+    Vec3 quiet_gravity{0.0f};
+    float quiet_rolling = 0.0f;
+    uint64_t quiet_groups = 0;
   };
 
   // Called by the world once per step.
@@ -124,6 +133,9 @@ class RailConsist : public Behaviour<RailConsist> {
   // True when this step, at rest where the last one left it, would place nothing anew.
   bool StillAtRest(double front_before, float impact_speed_mps) const;
   void NoteRest();
+  // True when this step's drive would again leave the consist standing where it is.
+  bool StaysQuiet(const PhysicsWorld& world) const;
+  void NoteQuiet(float start_speed_mps, const PhysicsWorld& world);
   std::vector<Body*> EndBodies(bool front) const;
 
   std::vector<CarEntry> cars_;

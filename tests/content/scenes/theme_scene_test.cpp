@@ -531,7 +531,12 @@ TEST_P(ShippedLevelScene, WindmillsStandClearOfTheLineAndTurn) {
     before.push_back(Child(*windmill, "WindmillRotor")->Rotation());
   }
   backend.RunFor(0.5);
+  // One far from every camera may stand until a camera comes to it, and shows the turn then.
+  SceneObject& eye = engine.CreateObject("Eye");
+  eye.AddComponent<Camera>();
   for (size_t i = 0; i < windmills.size(); ++i) {
+    eye.SetPosition(windmills[i]->Position() + Vec3(0.0f, 20.0f, -40.0f));
+    backend.RunFor(2.0 * Clock::kPhysicsStep_s);
     const Quat now = Child(*windmills[i], "WindmillRotor")->Rotation();
     EXPECT_LT(std::abs(glm::dot(now, before[i])), 0.999f) << "rotor " << i << " stood still";
   }

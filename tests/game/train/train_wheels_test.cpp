@@ -75,6 +75,10 @@ TEST(Wheels, VisibleWheelsTakeOnlyTheSpinOfThePhysicsWheels) {
     f.backend.RunFrames(1);
     EXPECT_LT(Angle(visible.LocalRotation(), EulerDegrees({spin, 90.0f, 0.0f})), 0.01f) << spin;
   }
+  // A standing physics wheel leaves the visible one alone until something else turns it.
+  visible.SetLocalRotation(EulerDegrees({0.0f, 90.0f, 0.0f}));
+  f.backend.RunFrames(1);
+  EXPECT_LT(Angle(visible.LocalRotation(), EulerDegrees({359.0f, 90.0f, 0.0f})), 0.01f);
 }
 
 }  // namespace

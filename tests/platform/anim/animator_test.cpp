@@ -62,6 +62,22 @@ TEST_F(AnimatorTest, StateIsTheFirstTrueParameterInPriorityOrder) {
   }
 }
 
+TEST_F(AnimatorTest, RulesFollowTheirParametersWhenTheyAreDeclaredAgain) {
+  Animator& anim = MakeAnimator();
+  anim.SetStateRules({{"Walk", "walking"}, {"Run", "running"}}, "idle", 0.0f);
+  anim.SetParameters({"Run", "Sit", "Walk"});
+  anim.SetBool("Walk", true);
+  backend.RunFrames(1);
+  EXPECT_EQ(anim.CurrentState(), "walking");
+  // A rule whose parameter is no longer declared never holds.
+  anim.SetParameters({"Run"});
+  backend.RunFrames(1);
+  EXPECT_EQ(anim.CurrentState(), "idle");
+  anim.SetBool("Run", true);
+  backend.RunFrames(1);
+  EXPECT_EQ(anim.CurrentState(), "running");
+}
+
 TEST_F(AnimatorTest, SeveralChangesInOneFrameMakeOneTransition) {
   Animator& anim = MakeAnimator();
   anim.SetStateRules({{"Walk", "walk"}, {"Run", "run"}}, "idle", 0.5f);

@@ -119,6 +119,42 @@ TEST(Consist, OnAGradeGravityPullsItDownhill) {
   EXPECT_NEAR(forward.y, sine, 1e-4f);
 }
 
+// A parked train skips its drive while nothing about it changes; each change wakes it.
+TEST(Consist, AParkedTrainMovesOnceSomethingChangesWhatDrivesIt) {
+  struct Case {
+    const char* name;
+    bool slope;
+    void (*change)(PhysicsFixture&, Train&);
+  };
+  const Case cases[] = {
+      {"WheelTorque", false, [](PhysicsFixture&, Train& t) { t.driver->torque_nm = 350.0f; }},
+      {"WheelsUncapped", true,
+       [](PhysicsFixture&, Train& t) {
+         for (Body* wheel : t.wheels)
+           wheel->SetMaxAngularVelocity(10.0f);
+       }},
+      {"GravityTilted", false,
+       [](PhysicsFixture& f, Train&) {
+         f.World().Settings().gravity_mps2 = {0.0f, -9.81f, 2.0f};
+       }},
+      {"SpeedSet", false, [](PhysicsFixture&, Train& t) { t.consist->SetSpeed(3.0f); }},
+  };
+  for (const Case& c : cases) {
+    PhysicsFixture f;
+    TrackSegment& track = c.slope ? f.Track("Slope", SlopeTrack({}, 1000.0f, 20.0f))
+                                  : f.Track("Line", StraightTrack({}, 1000.0f));
+    Train train = f.MakeTrain({.cars = 2, .max_angular_velocity = c.slope ? 0.0f : 100.0f});
+    train.consist->PlaceOnTrack(track, 500.0f);
+    f.Steps(StepsFor(1.0f));
+    const Vec3 parked = train.cars[0]->Object().Position();
+    ASSERT_EQ(train.consist->Speed(), 0.0f) << c.name;
+    c.change(f, train);
+    f.Steps(StepsFor(1.0f));
+    EXPECT_NE(train.consist->Speed(), 0.0f) << c.name;
+    EXPECT_GT(glm::distance(train.cars[0]->Object().Position(), parked), 0.05f) << c.name;
+  }
+}
+
 struct AnchorCase {
   const char* name;
   bool all_cars;
