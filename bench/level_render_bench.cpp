@@ -32,6 +32,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/gl/scene_list.h"
 #include "platform/render/mesh_library.h"
+#include "platform/render/render_world.h"
 #include "platform/render/texture_library.h"
 
 namespace {
@@ -89,7 +90,7 @@ const HeaviestView& FindHeaviestView() {
         engine.RunFrame(kFrame_s);
         if (LevelOver()) break;  // the state of the level played before holds until a frame runs
         if (frame % kScanEveryFrames != 0) continue;
-        collector.Collect(kWindow_px, scene);
+        collector.Collect(engine.Render(), kWindow_px, scene);
         if (scene.stats.vertices > best.vertices) best = {level, frame + 1, scene.stats.vertices};
       }
     }
@@ -131,7 +132,7 @@ class WindowedLevel {
       if (LevelOver()) break;
     }
     engine_.SetDrawCallback([this](sw::Engine& engine) {
-      backend_->Renderer().Draw(engine, backend_->DrawableSize());
+      backend_->Renderer().Draw(engine.Context(), backend_->DrawableSize());
     });
   }
   void Draw(int frames) { backend_->RunFixedFrames(frames); }

@@ -6,7 +6,6 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/engine/engine.h"
 
 namespace sw {
 
@@ -29,6 +28,10 @@ void SceneObject::MarkTreeChanged() {
 
 Engine& SceneObject::GetEngine() const {
   return scene_->GetEngine();
+}
+
+const SceneContext& SceneObject::Context() const {
+  return scene_->Context();
 }
 
 void SceneObject::SetName(std::string name) {
@@ -263,7 +266,7 @@ void SceneObject::Destroy() {
 
 void SceneObject::MarkPersistent() {
   if (parent_) SetParent(nullptr);
-  scene_->MoveTo(*this, scene_->GetEngine().PersistentScene());
+  scene_->MoveTo(*this, scene_->Context().PersistentScene());
 }
 
 }  // namespace sw

@@ -19,6 +19,7 @@ namespace sw {
 
 class Scene;
 class Engine;
+class SceneContext;
 
 class SceneObject : public Tracked {
  public:
@@ -40,6 +41,7 @@ class SceneObject : public Tracked {
 
   Scene& GetScene() const { return *scene_; }
   Engine& GetEngine() const;
+  const SceneContext& Context() const;
 
   // Transform. Local values are relative to the parent; world values to the scene.
   Vec3 LocalPosition() const { return local_position_; }

@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL renderer: one code path for OpenGL 3.3 core and OpenGL ES 3.0. Each Draw renders
-// the engine's current state into the default framebuffer:
-//   1. every enabled MeshRenderer of an active object, seen by Camera::Main() and not culled,
+// the engine's current state (its render world and UI, through its SceneContext) into the
+// default framebuffer:
+//   1. every enabled MeshRenderer of an active object, seen by the main camera and not culled,
 //      lit per vertex by the sun, the environment's ambient light and the nearest point lights,
 //      fogged; opaque meshes as one instanced draw per mesh and texture;
 //   2. the sky gradient, behind everything drawn;
@@ -28,7 +29,7 @@
 
 namespace sw {
 
-class Engine;
+class SceneContext;
 class Font;
 class GlProgram;
 class GlyphAtlas;
@@ -54,7 +55,7 @@ class GlRenderer {
 
   // One frame into the default framebuffer, `framebuffer_px` in size. A zero size (a minimised
   // window) draws nothing.
-  void Draw(Engine& engine, glm::ivec2 framebuffer_px);
+  void Draw(const SceneContext& context, glm::ivec2 framebuffer_px);
   // The context is gone: forget every GL object without deleting it.
   void ContextLost();
   // The framebuffer's pixels as last drawn (before the buffers are swapped), top row first.
@@ -81,7 +82,7 @@ class GlRenderer {
   // The point lights of DrawBatch::lights into the uniforms of `program` (in use).
   void SetPointLights(GlProgram& program, uint8_t lights);
   void DrawSky();
-  void DrawUi(Engine& engine, glm::ivec2 size_px);
+  void DrawUi(const SceneContext& context, glm::ivec2 size_px);
   // Built on first use; nullptr when it does not build (logged once).
   GlProgram* UiProgram(int index);
   void CountErrors();

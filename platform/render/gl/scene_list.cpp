@@ -13,6 +13,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_environment.h"
+#include "platform/render/render_world.h"
 
 namespace sw {
 namespace {
@@ -53,17 +54,18 @@ float MaxScale(const Mat4& m) {
 
 }  // namespace
 
-void SceneCollector::Collect(glm::ivec2 viewport_px, SceneList& out) {
-  Collect(Camera::Main(), viewport_px, out);
+void SceneCollector::Collect(const RenderWorld& world, glm::ivec2 viewport_px, SceneList& out) {
+  Collect(world, world.MainCamera(), viewport_px, out);
 }
 
-void SceneCollector::Collect(const Camera* camera, glm::ivec2 viewport_px, SceneList& out) {
+void SceneCollector::Collect(const RenderWorld& world, const Camera* camera, glm::ivec2 viewport_px,
+                             SceneList& out) {
   out.instances.clear();
   out.batches.clear();
   out.point_lights.clear();
   out.stats = {};
 
-  const RenderEnvironment* environment = RenderEnvironment::Current();
+  const RenderEnvironment* environment = world.Environment();
   const EnvironmentSettings settings =
       environment ? environment->Settings() : EnvironmentSettings{};
   out.sky_top = settings.sky_top;
@@ -72,7 +74,7 @@ void SceneCollector::Collect(const Camera* camera, glm::ivec2 viewport_px, Scene
   out.fog_start_m = settings.fog_start_m;
   out.fog_end_m = settings.fog_end_m;
   out.ambient = settings.ambient;
-  if (const Light* sun = Light::Sun()) {
+  if (const Light* sun = world.Sun()) {
     out.sun_direction = -sun->Object().Forward();
     out.sun_color = sun->Color() * sun->Intensity();
   } else {
@@ -102,7 +104,7 @@ void SceneCollector::Collect(const Camera* camera, glm::ivec2 viewport_px, Scene
   const Planes planes = FrustumPlanes(out.projection * out.view);
 
   std::vector<std::pair<float, PointLightData>> lights;
-  for (const Light* light : Light::PointLights()) {
+  for (const Light* light : world.PointLights()) {
     const Vec3 position = light->Object().Position();
     if (light->Range() <= 0.0f || !SphereInFrustum(planes, position, light->Range())) continue;
     lights.emplace_back(
@@ -115,7 +117,7 @@ void SceneCollector::Collect(const Camera* camera, glm::ivec2 viewport_px, Scene
     out.point_lights.push_back(lights[i].second);
 
   visible_.clear();
-  for (const Ref<MeshRenderer>& ref : MeshRenderer::Enabled()) {
+  for (const Ref<MeshRenderer>& ref : world.Renderers()) {
     const MeshRenderer* renderer = ref.Get();
     if (!renderer) continue;
     const MeshId mesh = renderer->ResolveMesh(*meshes_);

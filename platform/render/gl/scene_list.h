@@ -23,6 +23,7 @@
 namespace sw {
 
 class Camera;
+class RenderWorld;
 
 // One instance as the vertex shader reads it: 88 bytes.
 struct InstanceData {
@@ -98,10 +99,11 @@ class SceneCollector {
   // not drawn: they would cover a pixel now and then, and cost their vertices every frame.
   static constexpr float kMinRadius_px = 0.5f;
 
-  // What `camera` (else Camera::Main()) sees on a viewport `viewport_px` in size; without a
-  // camera only the environment is filled in.
-  void Collect(glm::ivec2 viewport_px, SceneList& out);
-  void Collect(const Camera* camera, glm::ivec2 viewport_px, SceneList& out);
+  // What `camera` (else the world's main camera) sees of `world` on a viewport `viewport_px` in
+  // size; without a camera only the environment is filled in.
+  void Collect(const RenderWorld& world, glm::ivec2 viewport_px, SceneList& out);
+  void Collect(const RenderWorld& world, const Camera* camera, glm::ivec2 viewport_px,
+               SceneList& out);
 
  private:
   struct Visible {

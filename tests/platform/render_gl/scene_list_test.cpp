@@ -15,6 +15,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/render_environment.h"
+#include "platform/render/render_world.h"
 #include "tests/platform/core/fixture.h"
 
 namespace sw::test {
@@ -84,7 +85,7 @@ struct SceneListFixture : EngineFixture {
   }
   SceneList Collect() {
     SceneList list;
-    collector.Collect(camera, kViewport_px, list);
+    collector.Collect(engine.Render(), camera, kViewport_px, list);
     return list;
   }
 
@@ -232,7 +233,7 @@ TEST(SceneList, InstantiatedCopiesDrawBesideTheirOriginals) {
     f.engine.Instantiate(prefab);
   const SceneList list = f.Collect();
   EXPECT_EQ(list.stats.drawn, 6 * 20);
-  EXPECT_EQ(MeshRenderer::Enabled().size(), 6u * 20u);
+  EXPECT_EQ(f.engine.Render().Renderers().size(), 6u * 20u);
 }
 
 // The camera looks along a 2 km strip that starts behind it: the clusters ahead of it and in
