@@ -76,6 +76,10 @@ void SceneObject::UpdateHierarchyActivity() {
 void SceneObject::MarkWorldDirty() {
   if (world_dirty_) return;
   world_dirty_ = true;
+  if (move_listener_ && !move_noted_) {
+    move_noted_ = true;
+    move_listener_->Moved(*this);
+  }
   for (SceneObject* child : children_)
     child->MarkWorldDirty();
 }

@@ -13,6 +13,11 @@ MeshId MeshRenderer::MeshName::Resolve(const MeshLibrary& library) const {
   return id;
 }
 
+void MeshRenderer::SetMesh(std::string mesh) {
+  mesh_ = MeshName(std::move(mesh));
+  if (filed_in_) filed_in_->Moved(Object());  // its bounds change
+}
+
 void MeshRenderer::OnEnable() {
   Context().Render().Add(*this);
 }

@@ -15,6 +15,8 @@
 
 namespace sw {
 
+class RenderWorld;
+
 struct Material {
   Vec4 color{1.0f};                       // multiplies the texture; alpha < 1 draws blended
   std::string texture;                    // texture name; empty for colour only
@@ -29,7 +31,7 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
       : mesh_(std::move(mesh)), material_(std::move(material)) {}
 
   const std::string& Mesh() const { return mesh_.name; }
-  void SetMesh(std::string mesh) { mesh_ = MeshName(std::move(mesh)); }
+  void SetMesh(std::string mesh);
   // The mesh's id in `library`, or kNoMesh; looked up again only after the name or the
   // library's set of names changes.
   MeshId ResolveMesh(const MeshLibrary& library) const { return mesh_.Resolve(library); }
@@ -72,7 +74,10 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
   Material material_;
   MeshName far_mesh_;
   float far_distance_m_ = 0.0f;
-  size_t registry_slot_ = 0;  // its place in the RenderWorld
+  size_t registry_slot_ = 0;         // its place in the RenderWorld
+  RenderWorld* filed_in_ = nullptr;  // and in its grid
+  uint64_t grid_cell_ = 0;
+  size_t grid_slot_ = 0;
 };
 
 }  // namespace sw

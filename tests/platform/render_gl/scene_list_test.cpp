@@ -442,5 +442,48 @@ TEST(SceneList, ABatchIsLitOnlyByThePointLightsThatReachItsInstances) {
   EXPECT_EQ(strip[0].lights, 0b01);
 }
 
+// A line of boxes 20 km long: a frame looks only at those in squares near the camera, and the
+// grid follows what changes after it was built.
+TEST(SceneList, TheCullingGridFollowsMovesEnablesAndMeshChanges) {
+  SceneListFixture f;
+  for (int i = 0; i < 200; ++i)
+    f.Put("Sleeper", "box", {0, 0, 50.0f + 100.0f * static_cast<float>(i)});
+  const auto drawn = [&f](const std::string& name) {
+    const SceneList list = f.Collect();
+    const Vec3 position = f.engine.Find(name)->Position();
+    return std::any_of(list.instances.begin(), list.instances.end(), [&](const InstanceData& i) {
+      return Vec3(i.model_rows[0].w, i.model_rows[1].w, i.model_rows[2].w) == position;
+    });
+  };
+  SceneList list = f.Collect();
+  EXPECT_EQ(list.stats.drawn, 5);  // 50 to 450 m
+  EXPECT_LT(list.stats.renderers, 20);
+
+  MeshRenderer& far = f.Put("Far", "box", {0, 0, 5000});
+  EXPECT_FALSE(drawn("Far"));
+  far.Object().SetPosition({2, 0, 60});
+  EXPECT_TRUE(drawn("Far"));
+
+  SceneObject& cart = f.Make("Cart");
+  cart.SetPosition({0, 0, 8000});
+  SceneObject& load = f.Make("Load", &cart);
+  load.AddComponent<MeshRenderer>("box");
+  EXPECT_FALSE(drawn("Load"));
+  cart.SetPosition({-2, 0, 70});  // the parent moves its child's renderer
+  EXPECT_TRUE(drawn("Load"));
+
+  // Out of reach by its centre, in reach once its mesh is a big one.
+  f.meshes.Register("hall", BoxMesh(Vec3(200.0f)));
+  MeshRenderer& hall = f.Put("Hall", "box", {0, 0, 640});
+  EXPECT_FALSE(drawn("Hall"));
+  hall.SetMesh("hall");
+  EXPECT_TRUE(drawn("Hall"));
+
+  hall.SetEnabled(false);
+  far.Object().SetActive(false);
+  list = f.Collect();
+  EXPECT_EQ(list.stats.drawn, 6);  // the five first boxes and the load
+}
+
 }  // namespace
 }  // namespace sw::test
