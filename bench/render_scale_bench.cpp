@@ -4,7 +4,8 @@
 // BM_Frame: one frame (update, draw, swap) in a 1280x720 window, game time frozen; run under
 //   Xvfb with Mesa's software renderer on two threads:
 //   LP_NUM_THREADS=2 xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/render_scale_bench
-// Both report the process's resident memory once the level is built and drawn (rss_mib).
+// Both report the process's resident memory once the level is built and drawn (rss_mib): run one
+// case a process (--benchmark_filter=BM_Frame/10) for a figure of that case alone.
 
 #include <benchmark/benchmark.h>
 
@@ -57,6 +58,18 @@ double ResidentMib() {
   return 0.0;
 }
 
+// What the library's meshes hold in memory.
+double MeshMib(const sw::MeshLibrary& meshes) {
+  size_t bytes = 0;
+  for (sw::MeshId id = 1; id <= meshes.Count(); ++id) {
+    const sw::MeshData& m = meshes.Data(id);
+    bytes += m.positions.capacity() * sizeof(sw::Vec3) + m.normals.capacity() * sizeof(sw::Vec3) +
+             m.colors.capacity() * sizeof(sw::Vec4) + m.uvs.capacity() * sizeof(sw::Vec2) +
+             m.indices.capacity() * sizeof(uint32_t);
+  }
+  return static_cast<double>(bytes) / (1024.0 * 1024.0);
+}
+
 // range(0): how many times the level's route is laid.
 void BM_Cull(benchmark::State& state) {
   sw::MeshLibrary::Shared().Clear();
@@ -72,6 +85,8 @@ void BM_Cull(benchmark::State& state) {
     benchmark::DoNotOptimize(scene.instances.data());
   }
   state.counters["renderers"] = static_cast<double>(engine.Render().Renderers().size());
+  state.counters["looked_at"] = scene.stats.renderers;
+  state.counters["mesh_mib"] = MeshMib(sw::MeshLibrary::Shared());
   state.counters["drawn"] = scene.stats.drawn;
   state.counters["rss_mib"] = ResidentMib();
 }

@@ -15,7 +15,7 @@ MeshId MeshRenderer::MeshName::Resolve(const MeshLibrary& library) const {
 
 void MeshRenderer::SetMesh(std::string mesh) {
   mesh_ = MeshName(std::move(mesh));
-  if (filed_in_) filed_in_->Moved(Object());  // its bounds change
+  if (grid_.world) grid_.world->Moved(Object());  // its bounds change
 }
 
 void MeshRenderer::OnEnable() {

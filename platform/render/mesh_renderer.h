@@ -74,10 +74,17 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
   Material material_;
   MeshName far_mesh_;
   float far_distance_m_ = 0.0f;
-  size_t registry_slot_ = 0;         // its place in the RenderWorld
-  RenderWorld* filed_in_ = nullptr;  // and in its grid
-  uint64_t grid_cell_ = 0;
-  size_t grid_slot_ = 0;
+  size_t registry_slot_ = 0;  // its place in the RenderWorld
+  // Its place in the RenderWorld's grid. A copy starts outside it.
+  struct GridPlace {
+    GridPlace() = default;
+    GridPlace(const GridPlace&) {}
+    GridPlace& operator=(const GridPlace&) { return *this; }
+    RenderWorld* world = nullptr;
+    uint64_t cell = 0;
+    size_t slot = 0;
+  };
+  GridPlace grid_;
 };
 
 }  // namespace sw

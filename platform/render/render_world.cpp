@@ -105,7 +105,7 @@ void RenderWorld::Add(MeshRenderer& renderer) {
 void RenderWorld::Remove(MeshRenderer& renderer) {
   const size_t slot = renderer.registry_slot_;
   if (slot >= renderers_.size() || renderers_[slot] != &renderer) return;
-  if (renderer.filed_in_ == this) Unfile(renderer);
+  if (renderer.grid_.world == this) Unfile(renderer);
   if (slot + 1 < renderers_.size()) {
     renderers_[slot] = renderers_.back();
     renderers_[slot]->registry_slot_ = slot;
@@ -144,20 +144,20 @@ void RenderWorld::File(MeshRenderer& renderer) {
   Cell& cell = CellOf(key);
   cell.x = x;
   cell.z = z;
-  renderer.filed_in_ = this;
-  renderer.grid_cell_ = key;
-  renderer.grid_slot_ = cell.members.size();
+  renderer.grid_.world = this;
+  renderer.grid_.cell = key;
+  renderer.grid_.slot = cell.members.size();
   cell.members.emplace_back(&renderer);
 }
 
 void RenderWorld::Unfile(MeshRenderer& renderer) {
-  std::vector<Ref<MeshRenderer>>& members = CellOf(renderer.grid_cell_).members;
-  const size_t slot = renderer.grid_slot_;
-  renderer.filed_in_ = nullptr;
+  std::vector<Ref<MeshRenderer>>& members = CellOf(renderer.grid_.cell).members;
+  const size_t slot = renderer.grid_.slot;
+  renderer.grid_.world = nullptr;
   if (slot >= members.size() || members[slot] != &renderer) return;
   if (slot + 1 < members.size()) {
     members[slot] = members.back();
-    members[slot]->grid_slot_ = slot;
+    if (MeshRenderer* moved = members[slot].Get()) moved->grid_.slot = slot;
   }
   members.pop_back();
 }
@@ -183,7 +183,7 @@ void RenderWorld::Gather(const MeshLibrary& meshes, Vec3 eye, float reach_m,
     SceneObject* object = ref.Get();
     if (!object) continue;
     for (MeshRenderer* renderer : object->GetComponents<MeshRenderer>()) {
-      if (renderer->filed_in_ != this) continue;
+      if (renderer->grid_.world != this) continue;
       Unfile(*renderer);
       File(*renderer);
     }

@@ -448,9 +448,9 @@ TEST(SceneList, TheCullingGridFollowsMovesEnablesAndMeshChanges) {
   SceneListFixture f;
   for (int i = 0; i < 200; ++i)
     f.Put("Sleeper", "box", {0, 0, 50.0f + 100.0f * static_cast<float>(i)});
-  const auto drawn = [&f](const std::string& name) {
+  const auto drawn = [&f](const SceneObject& object) {
     const SceneList list = f.Collect();
-    const Vec3 position = f.engine.Find(name)->Position();
+    const Vec3 position = object.Position();
     return std::any_of(list.instances.begin(), list.instances.end(), [&](const InstanceData& i) {
       return Vec3(i.model_rows[0].w, i.model_rows[1].w, i.model_rows[2].w) == position;
     });
@@ -460,24 +460,32 @@ TEST(SceneList, TheCullingGridFollowsMovesEnablesAndMeshChanges) {
   EXPECT_LT(list.stats.renderers, 20);
 
   MeshRenderer& far = f.Put("Far", "box", {0, 0, 5000});
-  EXPECT_FALSE(drawn("Far"));
+  EXPECT_FALSE(drawn(far.Object()));
   far.Object().SetPosition({2, 0, 60});
-  EXPECT_TRUE(drawn("Far"));
+  EXPECT_TRUE(drawn(far.Object()));
 
   SceneObject& cart = f.Make("Cart");
   cart.SetPosition({0, 0, 8000});
   SceneObject& load = f.Make("Load", &cart);
   load.AddComponent<MeshRenderer>("box");
-  EXPECT_FALSE(drawn("Load"));
+  EXPECT_FALSE(drawn(load));
   cart.SetPosition({-2, 0, 70});  // the parent moves its child's renderer
-  EXPECT_TRUE(drawn("Load"));
+  EXPECT_TRUE(drawn(load));
 
   // Out of reach by its centre, in reach once its mesh is a big one.
   f.meshes.Register("hall", BoxMesh(Vec3(200.0f)));
   MeshRenderer& hall = f.Put("Hall", "box", {0, 0, 640});
-  EXPECT_FALSE(drawn("Hall"));
+  EXPECT_FALSE(drawn(hall.Object()));
   hall.SetMesh("hall");
-  EXPECT_TRUE(drawn("Hall"));
+  EXPECT_TRUE(drawn(hall.Object()));
+
+  // A copy of a filed renderer, made under an inactive parent, stays out of the grid.
+  SceneObject& shelf = f.Make("Shelf");
+  shelf.SetActive(false);
+  shelf.SetPosition({5, 0, 0});
+  SceneObject& copy = f.engine.Instantiate(far.Object(), &shelf);
+  copy.GetComponent<MeshRenderer>()->SetMesh("ball");
+  EXPECT_FALSE(drawn(copy));
 
   hall.SetEnabled(false);
   far.Object().SetActive(false);
