@@ -7,6 +7,7 @@
 #include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_world.h"
 #include "platform/ui/slider.h"
 #include "platform/ui/ui_system.h"
 
@@ -107,7 +108,7 @@ sw::Vec2 ScenarioRunner::PointOf(const std::string& name) {
     return element->screen_rect.Center();
   }
   const sw::SceneObject* object = engine_->Find(name);
-  const sw::Camera* camera = sw::Camera::Main();
+  const sw::Camera* camera = engine_->Render().MainCamera();
   if (object && camera) {
     const sw::Vec2 screen = engine_->GetInput().ScreenSize();
     const sw::Vec3 point = camera->WorldToScreenPoint(object->Position(), screen);

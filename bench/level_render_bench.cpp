@@ -43,6 +43,7 @@
 #include "platform/render/gl/scene_list.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_world.h"
 #include "platform/render/texture_library.h"
 
 namespace {
@@ -112,7 +113,7 @@ const HeaviestView& FindHeaviestView() {
         engine.RunFrame(kFrame_s);
         if (LevelOver()) break;  // the state of the level played before holds until a frame runs
         if (frame % kScanEveryFrames != 0) continue;
-        collector.Collect(kWindow_px, scene);
+        collector.Collect(engine.Render(), kWindow_px, scene);
         if (scene.stats.vertices > best.vertices) best = {level, frame + 1, scene.stats.vertices};
       }
     }
@@ -130,7 +131,7 @@ double MainThreadCpu_ms() {
 }
 
 // Turns off the renderers LEVEL_RENDER_HIDE names.
-void HideNamedRenderers() {
+void HideNamedRenderers(sw::Engine& engine) {
   const char* hide = std::getenv("LEVEL_RENDER_HIDE");
   if (!hide) return;
   std::vector<std::string> names;
@@ -139,7 +140,7 @@ void HideNamedRenderers() {
     if (!name.empty()) names.push_back(name);
   }
   std::vector<sw::MeshRenderer*> hidden;
-  for (const sw::Ref<sw::MeshRenderer>& renderer : sw::MeshRenderer::Enabled()) {
+  for (const sw::Ref<sw::MeshRenderer>& renderer : engine.Render().Renderers()) {
     const std::string& mesh = renderer->Mesh();
     if (std::any_of(names.begin(), names.end(),
                     [&](const std::string& name) { return mesh.find(name) != std::string::npos; }))
@@ -212,7 +213,7 @@ class WindowedLevel {
       if (LevelOver()) break;
     }
     engine_.SetDrawCallback([this](sw::Engine& engine) {
-      backend_->Renderer().Draw(engine, backend_->DrawableSize());
+      backend_->Renderer().Draw(engine.Context(), backend_->DrawableSize());
     });
   }
   void Draw(int frames) { backend_->RunFixedFrames(frames); }
@@ -240,7 +241,7 @@ void BM_HeaviestViewFrame(benchmark::State& state) {
   if (!game.Open(view.level)) return state.SkipWithError("no window or no level");
   game.Skip(view.frame);
   game.Engine().Time().SetTimeScale(0.0f);  // hooks still run; the view holds still
-  HideNamedRenderers();
+  HideNamedRenderers(game.Engine());
   game.Draw(3);
   static bool reported = false;  // the benchmark runs this more than once
   if (!reported) {

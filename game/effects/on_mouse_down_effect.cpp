@@ -5,6 +5,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_world.h"
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_system.h"
 
@@ -24,7 +25,7 @@ void OnMouseDownEffect::OnUpdate() {
   const sw::Touch* press = engine.GetInput().Primary();
   if (!press || press->phase != sw::TouchPhase::kBegan) return;
   if (engine.Ui().ElementAt(press->position)) return;
-  const sw::Camera* camera = sw::Camera::Main();
+  const sw::Camera* camera = engine.Render().MainCamera();
   if (!camera) return;
   const auto hit = engine.Physics().Raycast(
       camera->ScreenPointToRay(press->position, engine.GetInput().ScreenSize()), camera->FarClip());

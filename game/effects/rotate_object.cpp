@@ -41,7 +41,7 @@ const CameraWatch& Watch(const sw::Engine& engine, const sw::Clock& clock) {
       watch.time_s == clock.GameTime())
     return watch;
   std::vector<Eye> eyes;
-  for (const sw::Camera* camera : sw::Camera::Enabled())
+  for (const sw::Camera* camera : engine.Render().Cameras())
     eyes.push_back({camera->Object().Position(), Reach(*camera)});
   bool cut = watch.engine != &engine || eyes.size() != watch.eyes.size();
   const float may_move_m =

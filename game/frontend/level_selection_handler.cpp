@@ -19,6 +19,7 @@
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_world.h"
 #include "platform/storage/save_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -221,7 +222,7 @@ void LevelSelectionHandler::TapOnMap() {
   if (!press || press->phase != sw::TouchPhase::kBegan) return;
   // A press on the interface belongs to it, not to the map behind it.
   if (engine.Ui().ElementAt(press->position)) return;
-  const sw::Camera* camera = sw::Camera::Main();
+  const sw::Camera* camera = engine.Render().MainCamera();
   if (!camera) return;
   const sw::Ray ray = camera->ScreenPointToRay(press->position, engine.GetInput().ScreenSize());
   const auto hit = engine.Physics().Raycast(ray, camera->FarClip());

@@ -4,8 +4,8 @@
 
 #include "platform/audio/audio_system.h"
 #include "platform/core/log.h"
+#include "platform/core/scene_context.h"
 #include "platform/core/scene_object.h"
-#include "platform/engine/engine.h"
 
 namespace sw {
 
@@ -109,7 +109,7 @@ void SoundSource::OnDestroy() {
 }
 
 AudioSystem& SoundSource::Audio() const {
-  return GetEngine().Audio();
+  return Context().Audio();
 }
 
 bool SoundSource::CanPlay(std::string_view operation, const AudioClip* clip) const {

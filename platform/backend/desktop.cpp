@@ -202,7 +202,8 @@ bool DesktopBackend::Init() {
   engine_->Platform().SetFullScreen(options_.fullscreen);
   full_screen_asked_ = options_.fullscreen;
   if (options_.audio) engine_->Audio().SetBackend(OpenAlBackend::Open());
-  engine_->SetDrawCallback([this](Engine& engine) { renderer_->Draw(engine, DrawableSize()); });
+  engine_->SetDrawCallback(
+      [this](Engine& engine) { renderer_->Draw(engine.Context(), DrawableSize()); });
   UpdateScreenSize();
   return true;
 }
@@ -476,7 +477,7 @@ void DesktopBackend::SetFullscreen(bool fullscreen) {
 
 RgbaImage DesktopBackend::Screenshot() {
   const glm::ivec2 size = DrawableSize();
-  renderer_->Draw(*engine_, size);
+  renderer_->Draw(engine_->Context(), size);
   return renderer_->ReadPixels(size);
 }
 

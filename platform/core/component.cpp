@@ -4,9 +4,10 @@
 
 #include <cstdlib>
 
+#include "platform/core/clock.h"
 #include "platform/core/scene.h"
 #include "platform/core/scene_object.h"
-#include "platform/engine/engine.h"
+#include "platform/core/timed_calls.h"
 
 namespace sw {
 
@@ -18,8 +19,12 @@ Engine& Component::GetEngine() const {
   return object_->GetEngine();
 }
 
+const SceneContext& Component::Context() const {
+  return object_->Context();
+}
+
 const Clock& Component::Time() const {
-  return GetEngine().Time();
+  return Context().Time();
 }
 
 void Component::SetEnabled(bool enabled) {
@@ -66,25 +71,25 @@ bool CheckMethod(Component& component, std::string_view method, std::string_view
 
 void Component::CallLater(std::string_view method, float delay_s) {
   if (!CheckMethod(*this, method, "CallLater")) return;
-  GetEngine().Calls().Add(*this, method, Time().GameTime() + std::max(0.0f, delay_s), 0.0f);
+  Context().Calls().Add(*this, method, Time().GameTime() + std::max(0.0f, delay_s), 0.0f);
 }
 
 void Component::CallRepeating(std::string_view method, float delay_s, float interval_s) {
   if (!CheckMethod(*this, method, "CallRepeating")) return;
-  GetEngine().Calls().Add(*this, method, Time().GameTime() + std::max(0.0f, delay_s),
-                          std::max(interval_s, 1e-4f));
+  Context().Calls().Add(*this, method, Time().GameTime() + std::max(0.0f, delay_s),
+                        std::max(interval_s, 1e-4f));
 }
 
 void Component::CancelCall(std::string_view method) {
-  GetEngine().Calls().Cancel(*this, method);
+  Context().Calls().Cancel(*this, method);
 }
 
 void Component::CancelAllCalls() {
-  GetEngine().Calls().CancelAll(*this);
+  Context().Calls().CancelAll(*this);
 }
 
 bool Component::IsCallPending(std::string_view method) const {
-  return GetEngine().Calls().IsPending(*this, method);
+  return Context().Calls().IsPending(*this, method);
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
@@ -93,15 +98,15 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                object_->Name() + "\"");
     return {};
   }
-  return GetEngine().Routines().Start(this, std::move(routine));
+  return Context().Routines().Start(this, std::move(routine));
 }
 
 void Component::StopRoutine(RoutineHandle handle) {
-  GetEngine().Routines().Stop(handle);
+  Context().Routines().Stop(handle);
 }
 
 void Component::StopAllRoutines() {
-  GetEngine().Routines().StopAll(this);
+  Context().Routines().StopAll(this);
 }
 
 std::string DemangledName(const char* mangled) {

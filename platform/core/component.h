@@ -17,6 +17,7 @@ namespace sw {
 
 class SceneObject;
 class Engine;
+class SceneContext;
 class Clock;
 class Collider;
 struct Contact;
@@ -29,6 +30,8 @@ class Component : public Tracked {
 
   SceneObject& Object() const { return *object_; }
   Engine& GetEngine() const;
+  // The engine parts this component reaches (physics, UI, audio, render world, store, clock).
+  const SceneContext& Context() const;
   const Clock& Time() const;
 
   bool Enabled() const { return enabled_; }

@@ -17,9 +17,11 @@ class Ref {
   Ref(T* target) : id_(target ? static_cast<const Tracked*>(target)->Id() : SlotId{}) {}
   template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
   Ref(const Ref<U>& other) : Ref(other.Get()) {}
+  // Copies made while an object tree is copied (construction or assignment alike, so a
+  // component's copy may set its handles either way) point into the copy.
   Ref(const Ref& other) : id_(Remapped(other.id_)) {}
   Ref& operator=(const Ref& other) {
-    id_ = other.id_;
+    id_ = Remapped(other.id_);
     return *this;
   }
 

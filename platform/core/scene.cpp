@@ -4,7 +4,8 @@
 
 #include "platform/core/clone_map.h"
 #include "platform/core/log.h"
-#include "platform/engine/engine.h"
+#include "platform/core/routine.h"
+#include "platform/core/timed_calls.h"
 
 namespace sw {
 namespace {
@@ -24,7 +25,8 @@ void AddSubtreeIds(const SceneObject& object, CloneMap& map) {
 
 }  // namespace
 
-Scene::Scene(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+Scene::Scene(const SceneContext& context, std::string name)
+    : context_(&context), name_(std::move(name)) {}
 
 Scene::~Scene() {
   SceneObject::MarkTreeChanged();
@@ -205,13 +207,13 @@ void Scene::ActivateComponent(Component& component) {
 void Scene::DeactivateComponent(Component& component) {
   if (!component.on_enable_called_) return;
   component.on_enable_called_ = false;
-  engine_->Routines().StopAll(&component);
+  context_->Routines().StopAll(&component);
   component.OnDisable();
 }
 
 void Scene::DestroyComponent(Component& component) {
-  engine_->Routines().StopAll(&component);
-  engine_->Calls().CancelAll(component);
+  context_->Routines().StopAll(&component);
+  context_->Calls().CancelAll(component);
   if (component.created_) component.OnDestroy();
 }
 

@@ -14,22 +14,22 @@
 #include <utility>
 #include <vector>
 
+#include "platform/core/scene_context.h"
 #include "platform/core/scene_object.h"
 
 namespace sw {
 
-class Engine;
-
 class Scene {
  public:
-  Scene(Engine& engine, std::string name);
+  Scene(const SceneContext& context, std::string name);
   Scene(const Scene&) = delete;
   Scene& operator=(const Scene&) = delete;
   // Unloads: disable and destroy hooks of every object, then frees them.
   ~Scene();
 
   const std::string& Name() const { return name_; }
-  Engine& GetEngine() const { return *engine_; }
+  const SceneContext& Context() const { return *context_; }
+  Engine& GetEngine() const { return context_->GetEngine(); }
 
   SceneObject& CreateObject(std::string name, SceneObject* parent = nullptr);
   // Copies `original` and its subtree (components included) under `parent`, or as a root of
@@ -89,7 +89,7 @@ class Scene {
   SceneObject& MakeObject(std::string name, SceneObject* parent, SlotId reserved);
   SceneObject& CopyTree(const SceneObject& original, SceneObject* parent, const CloneMap& map);
 
-  Engine* engine_;
+  const SceneContext* context_;
   std::string name_;
   std::vector<std::unique_ptr<SceneObject>> objects_;
   std::unordered_map<std::string, std::vector<SceneObject*>> by_name_;  // creation order

@@ -6,7 +6,6 @@
 
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
-#include "platform/engine/engine.h"
 
 namespace sw {
 
@@ -29,6 +28,10 @@ void SceneObject::MarkTreeChanged() {
 
 Engine& SceneObject::GetEngine() const {
   return scene_->GetEngine();
+}
+
+const SceneContext& SceneObject::Context() const {
+  return scene_->Context();
 }
 
 void SceneObject::SetName(std::string name) {
@@ -73,6 +76,10 @@ void SceneObject::UpdateHierarchyActivity() {
 void SceneObject::MarkWorldDirty() {
   if (world_dirty_) return;
   world_dirty_ = true;
+  if (move_listener_ && !move_noted_) {
+    move_noted_ = true;
+    move_listener_->Moved(*this);
+  }
   for (SceneObject* child : children_)
     child->MarkWorldDirty();
 }
@@ -263,7 +270,7 @@ void SceneObject::Destroy() {
 
 void SceneObject::MarkPersistent() {
   if (parent_) SetParent(nullptr);
-  scene_->MoveTo(*this, scene_->GetEngine().PersistentScene());
+  scene_->MoveTo(*this, scene_->Context().PersistentScene());
 }
 
 }  // namespace sw

@@ -19,6 +19,17 @@ namespace sw {
 
 class Scene;
 class Engine;
+class SceneContext;
+class SceneObject;
+
+// Told when a watched object's world pose may have changed: once, until it watches again.
+class MoveListener {
+ public:
+  virtual void Moved(SceneObject& object) = 0;
+
+ protected:
+  ~MoveListener() = default;
+};
 
 class SceneObject : public Tracked {
  public:
@@ -40,6 +51,7 @@ class SceneObject : public Tracked {
 
   Scene& GetScene() const { return *scene_; }
   Engine& GetEngine() const;
+  const SceneContext& Context() const;
 
   // Transform. Local values are relative to the parent; world values to the scene.
   Vec3 LocalPosition() const { return local_position_; }
@@ -58,6 +70,11 @@ class SceneObject : public Tracked {
   // Changes whenever the world pose may have changed (this object's or a parent's transform was
   // set to a different value); equal numbers mean an unchanged WorldMatrix.
   uint64_t WorldVersion() const;
+  // Tells `listener` (one per object) the next time this object's world pose may change.
+  void WatchMoves(MoveListener* listener) {
+    move_listener_ = listener;
+    move_noted_ = false;
+  }
   Vec3 Forward() const { return Rotation() * kForward; }
   Vec3 Right() const { return Rotation() * kRight; }
   Vec3 Up() const { return Rotation() * kUp; }
@@ -177,6 +194,8 @@ class SceneObject : public Tracked {
   mutable Vec3 world_scale_{1.0f};
   mutable uint64_t world_version_ = 0;
   mutable bool world_dirty_ = true;
+  MoveListener* move_listener_ = nullptr;
+  bool move_noted_ = false;
 
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

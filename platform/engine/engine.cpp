@@ -4,6 +4,7 @@
 #include "platform/core/log.h"
 #include "platform/input/input.h"
 #include "platform/physics/physics_world.h"
+#include "platform/render/render_world.h"
 #include "platform/services/services.h"
 #include "platform/storage/memory_store.h"
 #include "platform/tween/tween_system.h"
@@ -15,16 +16,28 @@ constexpr float kBuiltProgress = 0.9f;
 }  // namespace
 
 Engine::Engine()
-    : physics_(std::make_unique<PhysicsWorld>(*this)),
+    : physics_(std::make_unique<PhysicsWorld>(clock_)),
       tweens_(std::make_unique<TweenSystem>()),
       input_(std::make_unique<Input>()),
-      ui_(std::make_unique<UiSystem>(*this)),
+      ui_(std::make_unique<UiSystem>(*input_)),
       audio_(std::make_unique<AudioSystem>()),
+      render_(std::make_unique<RenderWorld>()),
       store_(std::make_unique<MemoryStore>()),
-      services_(std::make_unique<Services>()),
-      persistent_(std::make_unique<Scene>(*this, "Persistent")),
-      active_(std::make_unique<Scene>(*this, "")) {
+      services_(std::make_unique<Services>()) {
   audio_->SetClock(&clock_);
+  context_.clock_ = &clock_;
+  context_.calls_ = &calls_;
+  context_.routines_ = &routines_;
+  context_.physics_ = physics_.get();
+  context_.ui_ = ui_.get();
+  context_.input_ = input_.get();
+  context_.audio_ = audio_.get();
+  context_.render_ = render_.get();
+  context_.store_ = store_.get();
+  context_.engine_ = this;
+  persistent_ = std::make_unique<Scene>(context_, "Persistent");
+  active_ = std::make_unique<Scene>(context_, "");
+  context_.persistent_ = persistent_.get();
 }
 
 Engine::~Engine() {
@@ -36,6 +49,7 @@ Engine::~Engine() {
 
 void Engine::SetStore(std::unique_ptr<SaveStore> store) {
   store_ = std::move(store);
+  context_.store_ = store_.get();
 }
 
 void Engine::SetServices(std::unique_ptr<Services> services) {
@@ -84,7 +98,7 @@ void Engine::LoadSceneNow(std::string_view name) {
 }
 
 std::unique_ptr<Scene> Engine::Build(const std::string& name) {
-  auto scene = std::make_unique<Scene>(*this, name);
+  auto scene = std::make_unique<Scene>(context_, name);
   // The batch stays open until the switch, so no hook of the new scene runs before then.
   scene->BeginBatch();
   builders_.at(name)(*scene);

@@ -1,6 +1,7 @@
 #pragma once
 // The engine: one clock, the scenes, and the subsystems, run in the frame order written once in
-// RunFrame. A backend (headless or desktop) feeds input, calls RunFrame and draws.
+// RunFrame. A backend (headless or desktop) feeds input, calls RunFrame and draws. Scenes and
+// their components reach the engine's parts through its SceneContext.
 
 #include <functional>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "platform/core/clock.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_context.h"
 #include "platform/core/timed_calls.h"
 
 namespace sw {
@@ -22,6 +24,7 @@ class UiSystem;
 class AudioSystem;
 class SaveStore;
 class Services;
+class RenderWorld;
 
 using SceneBuilder = std::function<void(Scene&)>;
 
@@ -51,10 +54,13 @@ class Engine {
   Input& GetInput() { return *input_; }
   UiSystem& Ui() { return *ui_; }
   AudioSystem& Audio() { return *audio_; }
+  RenderWorld& Render() { return *render_; }
+  const RenderWorld& Render() const { return *render_; }
   SaveStore& Store() { return *store_; }
   void SetStore(std::unique_ptr<SaveStore> store);
   Services& Platform() { return *services_; }
   void SetServices(std::unique_ptr<Services> services);
+  const SceneContext& Context() const { return context_; }
 
   // Scenes. A builder registered twice under one name is a programming error.
   void RegisterScene(std::string name, SceneBuilder builder);
@@ -102,8 +108,10 @@ class Engine {
   std::unique_ptr<Input> input_;
   std::unique_ptr<UiSystem> ui_;
   std::unique_ptr<AudioSystem> audio_;
+  std::unique_ptr<RenderWorld> render_;
   std::unique_ptr<SaveStore> store_;
   std::unique_ptr<Services> services_;
+  SceneContext context_;
 
   std::unordered_map<std::string, SceneBuilder> builders_;
   std::unique_ptr<Scene> persistent_;

@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "platform/core/log.h"
+#include "platform/core/scene_context.h"
 #include "platform/core/scene_object.h"
-#include "platform/engine/engine.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/rail_consist.h"
 
@@ -137,11 +137,11 @@ void Body::DisturbConsist() {
 }
 
 void Body::OnEnable() {
-  GetEngine().Physics().AddBody(*this);
+  Context().Physics().AddBody(*this);
 }
 
 void Body::OnDisable() {
-  GetEngine().Physics().RemoveBody(*this);
+  Context().Physics().RemoveBody(*this);
 }
 
 }  // namespace sw

@@ -1,7 +1,7 @@
 #include "platform/physics/collider.h"
 
+#include "platform/core/scene_context.h"
 #include "platform/core/scene_object.h"
-#include "platform/engine/engine.h"
 #include "platform/physics/body.h"
 #include "platform/physics/physics_world.h"
 
@@ -16,22 +16,22 @@ Collider::Collider(const Collider& other)
 
 void Collider::SetCenter(Vec3 center_m) {
   center_ = center_m;
-  if (proxy_ >= 0) GetEngine().Physics().RefileCollider(*this, false);
+  if (proxy_ >= 0) Context().Physics().RefileCollider(*this, false);
 }
 
 void Collider::SetSize(Vec3 size_m) {
   size_ = size_m;
-  if (proxy_ >= 0) GetEngine().Physics().RefileCollider(*this, false);
+  if (proxy_ >= 0) Context().Physics().RefileCollider(*this, false);
 }
 
 void Collider::SetTrigger(bool is_trigger) {
   if (trigger_ == is_trigger) return;
   trigger_ = is_trigger;
-  if (proxy_ >= 0) GetEngine().Physics().RefileCollider(*this, true);
+  if (proxy_ >= 0) Context().Physics().RefileCollider(*this, true);
 }
 
 Body* Collider::AttachedBody() const {
-  return GetEngine().Physics().BodyOf(*this);
+  return Context().Physics().BodyOf(*this);
 }
 
 OrientedBox Collider::WorldBox() const {
@@ -39,15 +39,15 @@ OrientedBox Collider::WorldBox() const {
 }
 
 void Collider::OnEnable() {
-  GetEngine().Physics().AddCollider(*this);
+  Context().Physics().AddCollider(*this);
 }
 
 void Collider::OnDisable() {
-  GetEngine().Physics().RemoveCollider(*this);
+  Context().Physics().RemoveCollider(*this);
 }
 
 void Collider::OnDestroy() {
-  GetEngine().Physics().ForgetCollider(*this);
+  Context().Physics().ForgetCollider(*this);
 }
 
 }  // namespace sw

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/core/clock.h"
 #include "platform/core/scene_object.h"
-#include "platform/engine/engine.h"
 #include "platform/physics/body.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/free_motion.h"
@@ -31,7 +31,7 @@ void EraseRef(std::vector<Ref<T>>& list, const T* target) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(&engine) {}
+PhysicsWorld::PhysicsWorld(const Clock& clock) : clock_(&clock) {}
 
 PhysicsWorld::~PhysicsWorld() = default;
 
@@ -200,7 +200,7 @@ void PhysicsWorld::Unfile(int index) {
 
 void PhysicsWorld::Step(float step_s) {
   Sync();
-  const double now_s = engine_->Time().GameTime();
+  const double now_s = clock_->GameTime();
   for (const Ref<Body>& ref : bodies_) {
     if (Body* body = ref.Get(); body && body->IsKinematic()) DeriveKinematic(*body, now_s, step_s);
   }

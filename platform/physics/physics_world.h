@@ -31,7 +31,7 @@
 
 namespace sw {
 
-class Engine;
+class Clock;
 class Body;
 class Collider;
 class RailConsist;
@@ -66,7 +66,7 @@ class PhysicsWorld {
   // A consist end that overlaps something by more than this is already past it.
   static constexpr float kSweepTolerance_m = 1e-3f;
 
-  explicit PhysicsWorld(Engine& engine);
+  explicit PhysicsWorld(const Clock& clock);
   PhysicsWorld(const PhysicsWorld&) = delete;
   PhysicsWorld& operator=(const PhysicsWorld&) = delete;
   ~PhysicsWorld();
@@ -176,7 +176,7 @@ class PhysicsWorld {
   std::vector<OrientedBox> BoxesOf(const Body& body) const;
   static Vec3 ImpactVelocity(const Proxy& proxy);
 
-  Engine* engine_;
+  const Clock* clock_;
   PhysicsSettings settings_;
   std::vector<Ref<Body>> bodies_;
   std::vector<Ref<RailConsist>> consists_;

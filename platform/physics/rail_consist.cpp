@@ -5,8 +5,8 @@
 #include <limits>
 
 #include "platform/core/log.h"
+#include "platform/core/scene_context.h"
 #include "platform/core/scene_object.h"
-#include "platform/engine/engine.h"
 #include "platform/physics/body.h"
 #include "platform/physics/physics_world.h"
 #include "platform/physics/track_segment.h"
@@ -51,11 +51,11 @@ TrackSegment* RailConsist::FrontSegment() const {
 }
 
 void RailConsist::OnEnable() {
-  GetEngine().Physics().AddConsist(*this);
+  Context().Physics().AddConsist(*this);
 }
 
 void RailConsist::OnDisable() {
-  GetEngine().Physics().RemoveConsist(*this);
+  Context().Physics().RemoveConsist(*this);
   HoldStill();
 }
 

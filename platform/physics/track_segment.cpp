@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "platform/core/log.h"
+#include "platform/core/scene_context.h"
 #include "platform/core/scene_object.h"
-#include "platform/engine/engine.h"
 #include "platform/physics/collider.h"
 #include "platform/physics/physics_world.h"
 
@@ -30,7 +30,7 @@ TrackSegment::TrackSegment(std::vector<Vec3> points) {
 void TrackSegment::SetPoints(std::vector<Vec3> points) {
   if (!AssignPoints(std::move(points))) return;
   FitCollider();
-  if (IsActiveAndEnabled()) GetEngine().Physics().TrackChanged();
+  if (IsActiveAndEnabled()) Context().Physics().TrackChanged();
 }
 
 bool TrackSegment::AssignPoints(std::vector<Vec3> points) {
@@ -91,11 +91,11 @@ void TrackSegment::OnCreate() {
 }
 
 void TrackSegment::OnEnable() {
-  GetEngine().Physics().AddTrack(*this);
+  Context().Physics().AddTrack(*this);
 }
 
 void TrackSegment::OnDisable() {
-  GetEngine().Physics().RemoveTrack(*this);
+  Context().Physics().RemoveTrack(*this);
 }
 
 void TrackSegment::FitCollider() {

@@ -5,19 +5,12 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "platform/core/ref.h"
+#include "platform/core/scene_context.h"
 #include "platform/core/scene_object.h"
+#include "platform/render/render_world.h"
 
 namespace sw {
 namespace {
-
-constexpr std::string_view kMainCameraTag = "MainCamera";
-
-// Enabled cameras in enable order. Entries of destroyed cameras read empty and are skipped.
-std::vector<Ref<Camera>>& Registry() {
-  static std::vector<Ref<Camera>> cameras;
-  return cameras;
-}
 
 // Half extents of the view at unit distance (perspective) or in world units (orthographic).
 Vec2 HalfExtents(const Camera& camera, Vec2 screen_size) {
@@ -87,35 +80,12 @@ Vec3 Camera::WorldToScreenPoint(Vec3 world, Vec2 screen_size) const {
   return Vec3((ndc + 1.0f) * 0.5f * screen_size, depth);
 }
 
-Camera* Camera::Main() {
-  Camera* first = nullptr;
-  for (const Ref<Camera>& ref : Registry()) {
-    Camera* camera = ref.Get();
-    if (!camera) continue;
-    if (camera->Object().CompareTag(kMainCameraTag)) return camera;
-    if (!first) first = camera;
-  }
-  return first;
-}
-
-std::vector<Camera*> Camera::Enabled() {
-  std::vector<Camera*> out;
-  for (const Ref<Camera>& ref : Registry()) {
-    if (Camera* camera = ref.Get()) out.push_back(camera);
-  }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth_ < b->depth_; });
-  return out;
-}
-
 void Camera::OnEnable() {
-  auto& cameras = Registry();
-  std::erase_if(cameras, [](const Ref<Camera>& ref) { return !ref; });
-  cameras.emplace_back(this);
+  Context().Render().Add(*this);
 }
 
 void Camera::OnDisable() {
-  std::erase_if(Registry(), [this](const Ref<Camera>& ref) { return !ref || ref == this; });
+  Context().Render().Remove(*this);
 }
 
 }  // namespace sw

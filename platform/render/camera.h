@@ -2,11 +2,10 @@
 // A camera: how the scene is projected onto the screen. Data only; the renderer draws through
 // the enabled cameras in depth order. The camera looks along its object's Forward() (+z) with
 // Up() (+y) towards the top of the screen and Right() (+x) to the right. Screen points are pixels
-// with the origin at the bottom left. Cameras are registered while enabled, so Main() and
-// Enabled() need no scene scan (one engine runs per process).
+// with the origin at the bottom left. Enabled cameras are registered in their engine's
+// RenderWorld, which finds the main one.
 
 #include <array>
-#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -54,11 +53,6 @@ class Camera : public Behaviour<Camera> {
   // Pixel x, y and the depth in metres along Forward(); a depth <= 0 is behind the camera and
   // its x, y mean nothing.
   Vec3 WorldToScreenPoint(Vec3 world, Vec2 screen_size) const;
-
-  // The first enabled camera tagged "MainCamera", else the first enabled one, else nullptr.
-  static Camera* Main();
-  // Every enabled camera, by depth (ties in enable order).
-  static std::vector<Camera*> Enabled();
 
   void OnEnable() override;
   void OnDisable() override;

@@ -1,10 +1,8 @@
 #pragma once
 // A light. Data only: a scene has one sun (direction = its object's Forward()) and any number of
 // point lights (position = its object's position, reaching `Range()` metres). The component's
-// enabled flag and its object's activity switch it. Enabled lights are registered, so the
-// renderer finds them without a scene scan.
-
-#include <vector>
+// enabled flag and its object's activity switch it. Enabled lights are registered in their
+// engine's RenderWorld, so the renderer finds them without a scene scan.
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -29,11 +27,6 @@ class Light : public Behaviour<Light> {
   // Point lights only; metres, default 10.
   float Range() const { return range_m_; }
   void SetRange(float range_m) { range_m_ = range_m; }
-
-  // The first enabled sun, or nullptr.
-  static Light* Sun();
-  // Every enabled point light, in enable order.
-  static std::vector<Light*> PointLights();
 
   void OnEnable() override;
   void OnDisable() override;

@@ -104,6 +104,7 @@ MeshId MeshLibrary::Register(std::string name, MeshData mesh) {
   MeshEntry entry{name, std::move(mesh), NextStamp(), {}, {}};
   entry.bounding_sphere = SphereAround(entry.data);
   if (entry.bounding_sphere.w > kClusterSpan_m) entry.clusters = MakeClusters(entry.data);
+  stamp_ = entry.revision;
   if (const auto it = by_name_.find(name); it != by_name_.end()) {
     entries_[it->second - 1] = std::move(entry);
     return it->second;
@@ -124,6 +125,7 @@ void MeshLibrary::Clear() {
   entries_.clear();
   by_name_.clear();
   generation_ = NextStamp();
+  stamp_ = generation_;
 }
 
 const MeshLibrary::MeshEntry& MeshLibrary::Entry(MeshId id) const {

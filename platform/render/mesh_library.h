@@ -61,6 +61,9 @@ class MeshLibrary {
   // Changes whenever a name is added or the library is cleared (unique across libraries), so a
   // holder of a looked-up id knows when to look again.
   uint64_t Generation() const { return generation_; }
+  // Changes whenever any mesh is registered, new or replacing one, or the library is cleared:
+  // what the bounds of named meshes depend on.
+  uint64_t Stamp() const { return stamp_; }
 
  private:
   struct MeshEntry {
@@ -75,6 +78,7 @@ class MeshLibrary {
   std::vector<MeshEntry> entries_;  // id - 1
   std::unordered_map<std::string, MeshId> by_name_;
   uint64_t generation_ = 0;
+  uint64_t stamp_ = 0;
 };
 
 }  // namespace sw

@@ -2,19 +2,20 @@
 // Draws one mesh with one material. Data only: the content layer names the mesh (an opaque
 // handle it registers with the renderer) and the renderer reads both each frame. The component's
 // enabled flag and its object's activity decide whether it is drawn. Enabled renderers are
-// registered, so the renderer finds them without a scene scan. A renderer may name a coarser
-// far mesh, drawn in place of its mesh beyond a distance (culled as the mesh would be).
+// registered in their engine's RenderWorld, so the renderer finds them without a scene scan. A
+// renderer may name a coarser far mesh, drawn in place of its mesh beyond a distance (culled as the
+// mesh would be).
 
 #include <cstdint>
-#include <deque>
 #include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
-#include "platform/core/ref.h"
 #include "platform/render/mesh_library.h"
 
 namespace sw {
+
+class RenderWorld;
 
 struct Material {
   Vec4 color{1.0f};                       // multiplies the texture; alpha < 1 draws blended
@@ -30,7 +31,7 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
       : mesh_(std::move(mesh)), material_(std::move(material)) {}
 
   const std::string& Mesh() const { return mesh_.name; }
-  void SetMesh(std::string mesh) { mesh_ = MeshName(std::move(mesh)); }
+  void SetMesh(std::string mesh);
   // The mesh's id in `library`, or kNoMesh; looked up again only after the name or the
   // library's set of names changes.
   MeshId ResolveMesh(const MeshLibrary& library) const { return mesh_.Resolve(library); }
@@ -52,13 +53,12 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
   Vec4 Color() const { return material_.color; }
   void SetColor(Vec4 color) { material_.color = color; }
 
-  // Every enabled renderer on an active object, in no particular order.
-  static const std::deque<Ref<MeshRenderer>>& Enabled();
-
   void OnEnable() override;
   void OnDisable() override;
 
  private:
+  friend class RenderWorld;
+
   // A name and the id it had when last looked up.
   struct MeshName {
     MeshName() = default;
@@ -74,7 +74,17 @@ class MeshRenderer : public Behaviour<MeshRenderer> {
   Material material_;
   MeshName far_mesh_;
   float far_distance_m_ = 0.0f;
-  size_t registry_slot_ = 0;
+  size_t registry_slot_ = 0;  // its place in the RenderWorld
+  // Its place in the RenderWorld's grid. A copy starts outside it.
+  struct GridPlace {
+    GridPlace() = default;
+    GridPlace(const GridPlace&) {}
+    GridPlace& operator=(const GridPlace&) { return *this; }
+    RenderWorld* world = nullptr;
+    uint64_t cell = 0;
+    size_t slot = 0;
+  };
+  GridPlace grid_;
 };
 
 }  // namespace sw

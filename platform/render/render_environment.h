@@ -1,7 +1,7 @@
 #pragma once
 // A scene's sky, fog and ambient light. Data only: the renderer reads the current environment
-// each frame (the one most recently enabled that is still enabled), or these defaults when there
-// is none. Colours are linear RGB 0..1.
+// each frame (RenderWorld::Environment, the one most recently enabled that is still enabled), or
+// these defaults when there is none. Colours are linear RGB 0..1.
 //
 // The sky is a gradient from the horizon colour up to the top colour; below the horizon it fades
 // to the fog colour. Fog is linear in distance from the camera, from FogStart to FogEnd metres;
@@ -41,9 +41,6 @@ class RenderEnvironment : public Behaviour<RenderEnvironment> {
   }
   Vec3 AmbientColor() const { return settings_.ambient; }
   void SetAmbientColor(Vec3 color) { settings_.ambient = color; }
-
-  // The environment in force, or nullptr for the defaults.
-  static const RenderEnvironment* Current();
 
   void OnEnable() override;
   void OnDisable() override;

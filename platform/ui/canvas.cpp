@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/scene_context.h"
 #include "platform/core/scene_object.h"
-#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/ui_system.h"
 
@@ -26,7 +26,7 @@ void Canvas::SetShrinkToFit(bool shrink) {
 }
 
 Vec2 Canvas::ScreenSize() const {
-  return GetEngine().GetInput().ScreenSize();
+  return Context().GetInput().ScreenSize();
 }
 
 float Canvas::ScaleFactor() const {
@@ -51,12 +51,12 @@ void Canvas::Sync() {
 }
 
 void Canvas::OnCreate() {
-  GetEngine().Ui().AddCanvas(*this);
+  Context().Ui().AddCanvas(*this);
   Sync();
 }
 
 void Canvas::LayoutChanged() {
-  GetEngine().Ui().MarkLayoutDirty();
+  Context().Ui().MarkLayoutDirty();
 }
 
 }  // namespace sw

@@ -3,8 +3,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/core/scene_context.h"
 #include "platform/core/scene_object.h"
-#include "platform/engine/engine.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/ui_system.h"
 
@@ -143,7 +143,7 @@ void RectTransform::OnCreate() {
 }
 
 void RectTransform::LayoutChanged() {
-  GetEngine().Ui().MarkLayoutDirty();
+  Context().Ui().MarkLayoutDirty();
 }
 
 }  // namespace sw

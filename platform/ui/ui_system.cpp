@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "platform/core/scene_object.h"
-#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/graphic.h"
@@ -38,12 +37,12 @@ void ForEachHandler(SceneObject& object, Fn fn) {
 
 }  // namespace
 
-UiSystem::UiSystem(Engine& engine) : engine_(&engine) {}
+UiSystem::UiSystem(const Input& input) : input_(&input) {}
 
 UiSystem::~UiSystem() = default;
 
 void UiSystem::ProcessInput() {
-  const Input& input = engine_->GetInput();
+  const Input& input = *input_;
   // Listing the elements lays them out, which carries children along with their parents.
   if (layout_dirty_ || input.ScreenSize() != laid_out_for_) Elements();
   for (const Touch& touch : input.Touches())
@@ -126,7 +125,7 @@ const std::vector<UiElement>& UiSystem::Elements() {
                          visible, visible && raycast, node.canvas->SortOrder()});
   }
   layout_dirty_ = false;
-  laid_out_for_ = engine_->GetInput().ScreenSize();
+  laid_out_for_ = input_->ScreenSize();
   return elements_;
 }
 

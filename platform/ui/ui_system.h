@@ -24,7 +24,7 @@
 
 namespace sw {
 
-class Engine;
+class Input;
 class Canvas;
 class Component;
 class Graphic;
@@ -42,7 +42,7 @@ struct UiElement {
 
 class UiSystem {
  public:
-  explicit UiSystem(Engine& engine);
+  explicit UiSystem(const Input& input);
   UiSystem(const UiSystem&) = delete;
   UiSystem& operator=(const UiSystem&) = delete;
   ~UiSystem();
@@ -89,7 +89,7 @@ class UiSystem {
   void Begin(const Touch& touch);
   void Release(const Touch& touch);
 
-  Engine* engine_;
+  const Input* input_;
   std::vector<Ref<Canvas>> canvases_;
   std::vector<Press> presses_;
   std::vector<Node> nodes_;

@@ -1,18 +1,29 @@
 #include "platform/render/gl/gl_assets.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <vector>
 
 namespace sw {
 namespace {
 
+// 28 bytes: the normal packed in 10 bits a component (signed, normalised), the colour in bytes.
 struct GpuVertex {
   float position[3];
-  float normal[3];
+  uint32_t normal;
   uint8_t color[4];
   float uv[2];
 };
+
+uint32_t PackNormal(Vec3 n) {
+  const float length = glm::length(n);
+  if (length > 0.0f) n /= length;
+  const auto component = [](float v) {
+    return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 511.0f))) & 0x3ffu;
+  };
+  return component(n.x) | component(n.y) << 10 | component(n.z) << 20;
+}
 
 uint8_t ToByte(float value) {
   return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
@@ -94,7 +105,7 @@ void GlAssets::Upload(MeshId id, GpuMesh& gpu) {
     const Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f);
     const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
     v = {{p.x, p.y, p.z},
-         {n.x, n.y, n.z},
+         PackNormal(n),
          {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},
          {uv.x, uv.y}};
   }
@@ -116,7 +127,7 @@ void GlAssets::Upload(MeshId id, GpuMesh& gpu) {
   glVertexAttribPointer(kAttributePosition, 3, GL_FLOAT, GL_FALSE, stride,
                         Offset(offsetof(GpuVertex, position)));
   glEnableVertexAttribArray(kAttributeNormal);
-  glVertexAttribPointer(kAttributeNormal, 3, GL_FLOAT, GL_FALSE, stride,
+  glVertexAttribPointer(kAttributeNormal, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
                         Offset(offsetof(GpuVertex, normal)));
   glEnableVertexAttribArray(kAttributeColor);
   glVertexAttribPointer(kAttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,

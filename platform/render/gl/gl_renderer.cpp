@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
-#include "platform/engine/engine.h"
+#include "platform/core/scene_context.h"
 #include "platform/render/font.h"
 #include "platform/render/gl/gl.h"
 #include "platform/render/gl/gl_assets.h"
@@ -227,7 +227,7 @@ void GlRenderer::EnsureGpu() {
   g.built = true;
 }
 
-void GlRenderer::Draw(Engine& engine, glm::ivec2 framebuffer_px) {
+void GlRenderer::Draw(const SceneContext& context, glm::ivec2 framebuffer_px) {
   stats_ = {};
   if (framebuffer_px.x <= 0 || framebuffer_px.y <= 0) return;
   EnsureGpu();
@@ -240,7 +240,7 @@ void GlRenderer::Draw(Engine& engine, glm::ivec2 framebuffer_px) {
   }
   const bool offscreen = scene_px != framebuffer_px && BindSceneTarget(scene_px);
   if (!offscreen) scene_px = framebuffer_px;
-  g.collector.Collect(scene_px, g.scene);
+  g.collector.Collect(context.Render(), scene_px, g.scene);
   if (!options_.point_lights) {
     g.scene.point_lights.clear();
     for (DrawBatch& batch : g.scene.batches)
@@ -269,7 +269,7 @@ void GlRenderer::Draw(Engine& engine, glm::ivec2 framebuffer_px) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, framebuffer_px.x, framebuffer_px.y);
   }
-  DrawUi(engine, framebuffer_px);
+  DrawUi(context, framebuffer_px);
   glBindVertexArray(0);
   ++g.frames;
   g.warmed_up = false;
@@ -495,9 +495,9 @@ void GlRenderer::DrawSky() {
   glEnable(GL_CULL_FACE);
 }
 
-void GlRenderer::DrawUi(Engine& engine, glm::ivec2 size_px) {
+void GlRenderer::DrawUi(const SceneContext& context, glm::ivec2 size_px) {
   Gpu& g = *gpu_;
-  g.ui_builder.Build(engine, g.ui_batch);
+  g.ui_builder.Build(context, g.ui_batch);
   stats_.ui_quads = g.ui_batch.QuadCount();
   if (g.ui_batch.indices.empty()) return;
   glDisable(GL_DEPTH_TEST);

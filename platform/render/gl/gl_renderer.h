@@ -1,7 +1,8 @@
 #pragma once
 // The OpenGL renderer: one code path for OpenGL 3.3 core and OpenGL ES 3.0. Each Draw renders
-// the engine's current state into the default framebuffer:
-//   1. every enabled MeshRenderer of an active object, seen by Camera::Main() and not culled,
+// the engine's current state (its render world and UI, through its SceneContext) into the
+// default framebuffer:
+//   1. every enabled MeshRenderer of an active object, seen by the main camera and not culled,
 //      lit per vertex by the sun, the environment's ambient light and the nearest point lights,
 //      fogged; opaque meshes as one instanced draw per mesh and texture;
 //   2. the sky gradient, behind everything drawn;
@@ -31,7 +32,7 @@
 
 namespace sw {
 
-class Engine;
+class SceneContext;
 class Font;
 class GlProgram;
 class GlyphAtlas;
@@ -58,7 +59,7 @@ class GlRenderer {
 
   // One frame into the default framebuffer, `framebuffer_px` in size. A zero size (a minimised
   // window) draws nothing.
-  void Draw(Engine& engine, glm::ivec2 framebuffer_px);
+  void Draw(const SceneContext& context, glm::ivec2 framebuffer_px);
   // The context is gone: forget every GL object without deleting it.
   void ContextLost();
   // The framebuffer's pixels as last drawn (before the buffers are swapped), top row first.
@@ -85,7 +86,7 @@ class GlRenderer {
   // The point lights of DrawBatch::lights into the uniforms of `program` (in use).
   void SetPointLights(GlProgram& program, uint8_t lights);
   void DrawSky();
-  void DrawUi(Engine& engine, glm::ivec2 size_px);
+  void DrawUi(const SceneContext& context, glm::ivec2 size_px);
   // After the first frame on a context, at most once a frame: builds the program of `slot` and
   // runs `draw` with it under an empty scissor, so that the driver compiles its code for the
   // state of its pass while no pixel changes.

@@ -13,6 +13,7 @@
 #include "platform/render/light.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_environment.h"
+#include "platform/render/render_world.h"
 
 namespace sw {
 namespace {
@@ -46,24 +47,29 @@ uint8_t LightsReaching(const std::vector<PointLightData>& lights, Vec3 centre, f
   return mask;
 }
 
-float MaxScale(const Mat4& m) {
-  return std::sqrt(std::max({glm::dot(Vec3(m[0]), Vec3(m[0])), glm::dot(Vec3(m[1]), Vec3(m[1])),
-                             glm::dot(Vec3(m[2]), Vec3(m[2]))}));
+bool BoxInFrustum(const Planes& planes, Vec3 lo, Vec3 hi) {
+  for (const Vec4& p : planes) {
+    const Vec3 farthest(p.x >= 0.0f ? hi.x : lo.x, p.y >= 0.0f ? hi.y : lo.y,
+                        p.z >= 0.0f ? hi.z : lo.z);
+    if (glm::dot(Vec3(p), farthest) + p.w < 0.0f) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-void SceneCollector::Collect(glm::ivec2 viewport_px, SceneList& out) {
-  Collect(Camera::Main(), viewport_px, out);
+void SceneCollector::Collect(RenderWorld& render_world, glm::ivec2 viewport_px, SceneList& out) {
+  Collect(render_world, render_world.MainCamera(), viewport_px, out);
 }
 
-void SceneCollector::Collect(const Camera* camera, glm::ivec2 viewport_px, SceneList& out) {
+void SceneCollector::Collect(RenderWorld& render_world, const Camera* camera,
+                             glm::ivec2 viewport_px, SceneList& out) {
   out.instances.clear();
   out.batches.clear();
   out.point_lights.clear();
   out.stats = {};
 
-  const RenderEnvironment* environment = RenderEnvironment::Current();
+  const RenderEnvironment* environment = render_world.Environment();
   const EnvironmentSettings settings =
       environment ? environment->Settings() : EnvironmentSettings{};
   out.sky_top = settings.sky_top;
@@ -72,7 +78,7 @@ void SceneCollector::Collect(const Camera* camera, glm::ivec2 viewport_px, Scene
   out.fog_start_m = settings.fog_start_m;
   out.fog_end_m = settings.fog_end_m;
   out.ambient = settings.ambient;
-  if (const Light* sun = Light::Sun()) {
+  if (const Light* sun = render_world.Sun()) {
     out.sun_direction = -sun->Object().Forward();
     out.sun_color = sun->Color() * sun->Intensity();
   } else {
@@ -102,7 +108,7 @@ void SceneCollector::Collect(const Camera* camera, glm::ivec2 viewport_px, Scene
   const Planes planes = FrustumPlanes(out.projection * out.view);
 
   std::vector<std::pair<float, PointLightData>> lights;
-  for (const Light* light : Light::PointLights()) {
+  for (const Light* light : render_world.PointLights()) {
     const Vec3 position = light->Object().Position();
     if (light->Range() <= 0.0f || !SphereInFrustum(planes, position, light->Range())) continue;
     lights.emplace_back(
@@ -114,10 +120,16 @@ void SceneCollector::Collect(const Camera* camera, glm::ivec2 viewport_px, Scene
   for (size_t i = 0; i < lights.size() && i < SceneList::kMaxPointLights; ++i)
     out.point_lights.push_back(lights[i].second);
 
+  float farthest_reach_m = 0.0f;
+  for (int layer = 0; layer < Camera::kLayerCount; ++layer)
+    farthest_reach_m = std::max(farthest_reach_m, camera->CullDistance(layer));
+  near_.clear();
+  render_world.Gather(
+      *meshes_, out.eye, farthest_reach_m,
+      [&planes](Vec3 lo, Vec3 hi) { return BoxInFrustum(planes, lo, hi); }, near_);
+
   visible_.clear();
-  for (const Ref<MeshRenderer>& ref : MeshRenderer::Enabled()) {
-    const MeshRenderer* renderer = ref.Get();
-    if (!renderer) continue;
+  for (const MeshRenderer* renderer : near_) {
     const MeshId mesh = renderer->ResolveMesh(*meshes_);
     if (mesh == kNoMesh) {
       Warn(missing_meshes_, renderer->Mesh(), "mesh", "nothing");
@@ -127,10 +139,9 @@ void SceneCollector::Collect(const Camera* camera, glm::ivec2 viewport_px, Scene
     ++out.stats.renderers;
     const SceneObject& object = renderer->Object();
     const Mat4& world = object.WorldMatrix();
-    const Vec4 sphere = meshes_->BoundingSphere(mesh);
-    const Vec3 centre = Vec3(world * Vec4(Vec3(sphere), 1.0f));
-    const float scale = MaxScale(world);
-    const float radius = sphere.w * scale;
+    const Vec4 sphere = WorldSphere(world, meshes_->BoundingSphere(mesh));
+    const Vec3 centre(sphere);
+    const float radius = sphere.w;
     const float reach = camera->CullDistance(object.Layer());
     const float distance_m = glm::distance(centre, out.eye) - radius;  // to its nearest point
     if (distance_m > reach) {
@@ -194,8 +205,9 @@ void SceneCollector::Collect(const Camera* camera, glm::ivec2 viewport_px, Scene
       run.index_count = 0;
     };
     for (const MeshCluster& cluster : clusters) {
-      const Vec3 cluster_centre = Vec3(world * Vec4(Vec3(cluster.sphere), 1.0f));
-      const float cluster_radius = cluster.sphere.w * scale;
+      const Vec4 cluster_sphere = WorldSphere(world, cluster.sphere);
+      const Vec3 cluster_centre(cluster_sphere);
+      const float cluster_radius = cluster_sphere.w;
       const bool too_far = glm::distance(cluster_centre, out.eye) - cluster_radius > reach;
       if (too_far || !SphereInFrustum(planes, cluster_centre, cluster_radius)) {
         ++out.stats.clusters_culled;

@@ -23,6 +23,8 @@
 namespace sw {
 
 class Camera;
+class MeshRenderer;
+class RenderWorld;
 
 // One instance as the vertex shader reads it: 88 bytes.
 struct InstanceData {
@@ -53,7 +55,7 @@ struct PointLightData {
 };
 
 struct SceneStats {
-  int renderers = 0;  // enabled, with a registered mesh
+  int renderers = 0;  // enabled, in a square of the culling grid in view, with a registered mesh
   int drawn = 0;
   int culled_by_distance = 0;
   int culled_by_frustum = 0;
@@ -98,10 +100,10 @@ class SceneCollector {
   // not drawn: they would cover a pixel now and then, and cost their vertices every frame.
   static constexpr float kMinRadius_px = 0.5f;
 
-  // What `camera` (else Camera::Main()) sees on a viewport `viewport_px` in size; without a
-  // camera only the environment is filled in.
-  void Collect(glm::ivec2 viewport_px, SceneList& out);
-  void Collect(const Camera* camera, glm::ivec2 viewport_px, SceneList& out);
+  // What `camera` (else the world's main camera) sees of `world` on a viewport `viewport_px` in
+  // size; without a camera only the environment is filled in.
+  void Collect(RenderWorld& world, glm::ivec2 viewport_px, SceneList& out);
+  void Collect(RenderWorld& world, const Camera* camera, glm::ivec2 viewport_px, SceneList& out);
 
  private:
   struct Visible {
@@ -121,7 +123,8 @@ class SceneCollector {
 
   const MeshLibrary* meshes_;
   const TextureLibrary* textures_;
-  std::vector<Visible> visible_;  // kept between frames to save allocations
+  std::vector<const MeshRenderer*> near_;  // these two kept between frames to save allocations
+  std::vector<Visible> visible_;
   std::unordered_set<std::string> missing_meshes_;
   std::unordered_set<std::string> missing_textures_;
 };

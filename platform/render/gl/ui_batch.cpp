@@ -5,8 +5,8 @@
 #include <utility>
 
 #include "platform/core/log.h"
+#include "platform/core/scene_context.h"
 #include "platform/core/scene_object.h"
-#include "platform/engine/engine.h"
 #include "platform/input/input.h"
 #include "platform/render/glyph_atlas.h"
 #include "platform/render/text_layout.h"
@@ -129,12 +129,12 @@ std::string UiShapeGlslConstants() {
   return out;
 }
 
-void UiBatchBuilder::Build(Engine& engine, UiBatch& out) {
+void UiBatchBuilder::Build(const SceneContext& context, UiBatch& out) {
   out.vertices.clear();
   out.indices.clear();
   out.runs.clear();
-  const std::vector<UiElement> elements = engine.Ui().Elements();
-  const std::vector<const Button*> held = HeldButtons(elements, engine.GetInput());
+  const std::vector<UiElement> elements = context.Ui().Elements();
+  const std::vector<const Button*> held = HeldButtons(elements, context.GetInput());
   for (const UiElement& element : elements) {
     if (!element.visible) continue;
     const SceneObject& object = *element.object;

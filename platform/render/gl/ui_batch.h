@@ -29,7 +29,7 @@
 
 namespace sw {
 
-class Engine;
+class SceneContext;
 class GlyphAtlas;
 
 enum class UiShape : int {
@@ -106,7 +106,7 @@ class UiBatchBuilder {
   // Without an atlas (no font) texts are not drawn.
   explicit UiBatchBuilder(GlyphAtlas* atlas) : atlas_(atlas) {}
 
-  void Build(Engine& engine, UiBatch& out);
+  void Build(const SceneContext& context, UiBatch& out);
 
  private:
   void AddQuad(UiBatch& out, const Rect& rect, Vec2 local_min, Vec2 local_max, Vec4 color,

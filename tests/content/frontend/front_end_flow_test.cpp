@@ -26,6 +26,7 @@
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/render_environment.h"
+#include "platform/render/render_world.h"
 #include "platform/storage/save_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -145,15 +146,15 @@ void CheckLoadingFrame(sw::Engine& engine, FrameCheck& check) {
   ++check.frames;
   const auto* page = engine.Find("LoadingPage")->GetComponent<LoadingPage>();
   if (page->_async && page->_async->progress > 0.0f) ++check.staged_frames;
-  stray(sw::Camera::Main(), "main camera");
-  for (const sw::Camera* camera : sw::Camera::Enabled())
+  stray(engine.Render().MainCamera(), "main camera");
+  for (const sw::Camera* camera : engine.Render().Cameras())
     stray(camera, "camera");
-  for (const sw::Ref<sw::MeshRenderer>& renderer : sw::MeshRenderer::Enabled())
+  for (const sw::Ref<sw::MeshRenderer>& renderer : engine.Render().Renderers())
     stray(renderer.Get(), "renderer");
-  stray(sw::Light::Sun(), "sun");
-  for (const sw::Light* light : sw::Light::PointLights())
+  stray(engine.Render().Sun(), "sun");
+  for (const sw::Light* light : engine.Render().PointLights())
     stray(light, "light");
-  stray(sw::RenderEnvironment::Current(), "environment");
+  stray(engine.Render().Environment(), "environment");
   for (const sw::Canvas* canvas : engine.Ui().Canvases())
     stray(canvas, "canvas");
   // The spinner's mesh is still there to draw, whatever the staged scene registers or releases.

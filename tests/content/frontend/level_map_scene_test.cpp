@@ -22,6 +22,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_world.h"
 #include "platform/storage/save_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
@@ -78,8 +79,8 @@ class RealLevelMapTest : public ::testing::Test {
     Touch(element->screen_rect.Center());
   }
   void TapOnMap(const std::string& name) {
-    const Vec3 p =
-        Camera::Main()->WorldToScreenPoint(Named(name).Position(), engine.GetInput().ScreenSize());
+    const Vec3 p = engine.Render().MainCamera()->WorldToScreenPoint(Named(name).Position(),
+                                                                    engine.GetInput().ScreenSize());
     Touch({p.x, p.y});
   }
   bool Drawn(const std::string& panel) { return Named(panel).GetComponent<Canvas>()->Enabled(); }
@@ -129,8 +130,8 @@ TEST_F(RealLevelMapTest, ALevelButtonGivesWayUnderTheFinger) {
   Open();
   SceneObject& button = Named("Level2");
   const Vec3 rest = button.LocalScale();
-  const Vec3 p =
-      Camera::Main()->WorldToScreenPoint(button.Position(), engine.GetInput().ScreenSize());
+  const Vec3 p = engine.Render().MainCamera()->WorldToScreenPoint(button.Position(),
+                                                                  engine.GetInput().ScreenSize());
   engine.GetInput().FeedTouch(1, TouchPhase::kBegan, {p.x, p.y});
   backend.RunFrames(1);
   EXPECT_LT(button.LocalScale().x, 0.9f * rest.x);

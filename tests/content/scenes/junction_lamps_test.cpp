@@ -16,6 +16,7 @@
 #include "platform/physics/body.h"
 #include "platform/physics/rail_consist.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_world.h"
 #include "tests/content/scenes/scenes_fixture.h"
 
 namespace sw::test {
@@ -63,7 +64,7 @@ struct JunctionLampsSeen : ThemeSceneFixture {
   // The board's face from its bottom to its top edge, in pixels on the screen, or 0 when either
   // edge is off the screen or behind the camera.
   static float BoardHeight_px(const SceneObject& board) {
-    const Camera* camera = Camera::Main();
+    const Camera* camera = board.GetEngine().Render().MainCamera();
     if (!camera) return 0.0f;
     const Vec3 middle = board.Position() + kLampBoardHeight_m * board.Up();
     float low = kScreen.y, high = 0.0f;

@@ -16,6 +16,7 @@
 #include "platform/physics/body.h"
 #include "platform/physics/rail_consist.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_world.h"
 #include "platform/ui/slider.h"
 #include "tests/content/scenes/scenes_fixture.h"
 
@@ -77,7 +78,7 @@ struct LongViewRun : ThemeSceneFixture {
       }
       if (follow->Islongview == 0 || !follow->player) continue;
       seen.insert(follow->Islongview);
-      const Camera* camera = Camera::Main();
+      const Camera* camera = engine.Render().MainCamera();
       if (!camera) {
         ADD_FAILURE() << "no main camera";
         break;

@@ -20,6 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_world.h"
 #include "tests/content/scenes/scenes_fixture.h"
 
 namespace sw::test {
@@ -55,11 +56,12 @@ std::optional<float> Hit(Vec3 from, Vec3 span, Vec3 a, Vec3 b, Vec3 c) {
 // For each sightline, the drawn mesh in its way short of kNearTheSight_m from its end, or empty.
 // Everything opaque that is drawn counts (ground, terrain, buildings, trees) but the train. The
 // lines go into each mesh's own space, where a point keeps its share of the line.
-std::vector<std::string> InTheWay(const std::vector<Sightline>& sightlines) {
+std::vector<std::string> InTheWay(const RenderWorld& world,
+                                  const std::vector<Sightline>& sightlines) {
   std::vector<std::string> blockers(sightlines.size());
   const MeshLibrary& library = MeshLibrary::Shared();
   std::map<MeshId, Bounds> bounds;
-  for (const Ref<MeshRenderer>& ref : MeshRenderer::Enabled()) {
+  for (const Ref<MeshRenderer>& ref : world.Renderers()) {
     const MeshRenderer* renderer = ref.Get();
     if (!renderer || renderer->Color().a < 1.0f ||
         renderer->Mesh().starts_with(kPassengerMeshPrefix))
@@ -128,7 +130,7 @@ float ShareShowing(Engine& engine, const CameraViewpoint& view,
   const Vec2 cell(kScreen.x / kColumns, kScreen.y / kRows);
   std::vector<bool> covered(kColumns * kRows, false);
   const MeshLibrary& library = MeshLibrary::Shared();
-  for (const Ref<MeshRenderer>& ref : MeshRenderer::Enabled()) {
+  for (const Ref<MeshRenderer>& ref : engine.Render().Renderers()) {
     const MeshRenderer* renderer = ref.Get();
     if (!renderer || !is_sight(&renderer->Object())) continue;
     const MeshId id = renderer->ResolveMesh(library);
@@ -173,7 +175,7 @@ TEST_F(TourViews, EveryViewpointOfEveryLevelSeesTheTrackOverOpenAir) {
     std::vector<Sightline> sightlines;
     for (const CameraViewpoint& view : level.tour)
       sightlines.push_back({view.position, view.look_at});
-    const std::vector<std::string> blockers = InTheWay(sightlines);
+    const std::vector<std::string> blockers = InTheWay(engine.Render(), sightlines);
     for (size_t i = 0; i < level.tour.size(); ++i) {
       const CameraViewpoint& view = level.tour[i];
       const std::string name = "Pos" + std::to_string(i + 1);

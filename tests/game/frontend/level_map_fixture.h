@@ -27,6 +27,7 @@
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/render_world.h"
 #include "platform/storage/memory_store.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -169,8 +170,8 @@ class LevelMapTest : public ::testing::Test {
   }
   // Where the main camera shows `name`'s object.
   sw::Vec2 ScreenPointOf(const std::string& name) {
-    const sw::Vec3 p =
-        sw::Camera::Main()->WorldToScreenPoint(Named(name).Position(), Input().ScreenSize());
+    const sw::Vec3 p = engine.Render().MainCamera()->WorldToScreenPoint(Named(name).Position(),
+                                                                        Input().ScreenSize());
     return {p.x, p.y};
   }
   void TapOn(const std::string& name) {

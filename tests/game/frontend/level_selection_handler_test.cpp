@@ -2,6 +2,7 @@
 
 #include <numeric>
 
+#include "platform/render/render_world.h"
 #include "tests/game/frontend/level_map_fixture.h"
 
 namespace game::test {
@@ -170,7 +171,7 @@ TEST_F(LevelMapTest, ChoosingALevelZoomsAndFillsItsDetails) {
   EXPECT_FALSE(Drawn("LevelPage"));
   backend.RunFor(3.0);
   EXPECT_NEAR(Named("MainCamera").Position().x, 13.0f, 0.05f);
-  EXPECT_NEAR(sw::Camera::Main()->OrthographicSize(), 4.0f, 0.05f);
+  EXPECT_NEAR(engine.Render().MainCamera()->OrthographicSize(), 4.0f, 0.05f);
 }
 
 TEST_F(LevelMapTest, SnowLevelsShowTheSnowPicture) {

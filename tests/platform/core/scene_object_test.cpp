@@ -184,6 +184,38 @@ TEST(SceneObjectInstantiate, CopiesTheTreeAndRemapsInnerHandles) {
   EXPECT_EQ(root_marker.link.Get(), &cab);  // the original is untouched
 }
 
+// Sets its handles in the body of its copy constructor, after they were made empty.
+class AssignsOnCopy : public Behaviour<AssignsOnCopy> {
+ public:
+  AssignsOnCopy() = default;
+  AssignsOnCopy(const AssignsOnCopy& other) : Behaviour(other) {
+    inside = other.inside;
+    outside = other.outside;
+  }
+  Ref<SceneObject> inside;
+  Ref<SceneObject> outside;
+};
+
+TEST(SceneObjectInstantiate, AssignedHandlesAreRemappedLikeCopiedOnes) {
+  EngineFixture f;
+  SceneObject& prefab = f.Make("Wagon");
+  SceneObject& door = f.Make("Door", &prefab);
+  SceneObject& platform = f.Make("Platform");
+  auto& original = prefab.AddComponent<AssignsOnCopy>();
+  original.inside = &door;
+  original.outside = &platform;
+
+  SceneObject& copy = f.engine.Instantiate(prefab);
+  const auto* copied = copy.GetComponent<AssignsOnCopy>();
+  ASSERT_NE(copied, nullptr);
+  EXPECT_EQ(copied->inside.Get(), copy.FindChild("Door"));
+  EXPECT_EQ(copied->outside.Get(), &platform);
+  // Outside an instantiation an assignment copies the handle as it is.
+  Ref<SceneObject> plain;
+  plain = original.inside;
+  EXPECT_EQ(plain.Get(), &door);
+}
+
 // Keeps a handle to every enabled instance, the way a registry of cameras or lights does.
 class Registered : public Behaviour<Registered> {
  public:

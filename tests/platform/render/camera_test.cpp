@@ -4,6 +4,10 @@
 
 #include <glm/gtc/epsilon.hpp>
 
+#include "platform/render/light.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/render_environment.h"
+#include "platform/render/render_world.h"
 #include "tests/platform/core/fixture.h"
 
 namespace sw::test {
@@ -94,23 +98,56 @@ TEST(CameraCulling, ZeroMeansTheFarPlane) {
 
 TEST(CameraRegistry, MainIsTheTaggedOneElseTheFirstEnabled) {
   EngineFixture f;
-  EXPECT_EQ(Camera::Main(), nullptr);
+  EXPECT_EQ(f.engine.Render().MainCamera(), nullptr);
   Camera& first = MakeCamera(f, "Overview", Projection::kOrthographic);
   Camera& tagged = MakeCamera(f, "Gameplay", Projection::kPerspective);
-  EXPECT_EQ(Camera::Main(), &first);
+  EXPECT_EQ(f.engine.Render().MainCamera(), &first);
   tagged.Object().SetTag("MainCamera");
-  EXPECT_EQ(Camera::Main(), &tagged);
+  EXPECT_EQ(f.engine.Render().MainCamera(), &tagged);
   tagged.SetEnabled(false);
-  EXPECT_EQ(Camera::Main(), &first);
+  EXPECT_EQ(f.engine.Render().MainCamera(), &first);
 
   tagged.SetEnabled(true);
   tagged.SetDepth(-1);
-  EXPECT_EQ(Camera::Enabled(), (std::vector<Camera*>{&tagged, &first}));
+  EXPECT_EQ(f.engine.Render().Cameras(), (std::vector<Camera*>{&tagged, &first}));
   tagged.Object().Destroy();
   f.backend.RunFrames(1);
-  EXPECT_EQ(Camera::Main(), &first);
+  EXPECT_EQ(f.engine.Render().MainCamera(), &first);
   first.Object().SetActive(false);
-  EXPECT_EQ(Camera::Main(), nullptr);
+  EXPECT_EQ(f.engine.Render().MainCamera(), nullptr);
+}
+
+// Each engine draws only what its own scenes enabled, and keeps it when another engine goes.
+TEST(RenderWorld, EnginesKeepTheirOwnRenderState) {
+  EngineFixture f;
+  Camera& camera = MakeCamera(f, "Camera", Projection::kPerspective);
+  auto& sun = f.Make("Sun").AddComponent<Light>(LightKind::kSun);
+  auto& environment = f.Make("Sky").AddComponent<RenderEnvironment>();
+  auto& kept = f.Make("Kept").AddComponent<MeshRenderer>("box");
+  auto& dropped = f.Make("Dropped").AddComponent<MeshRenderer>("box");
+  auto& last = f.Make("Last").AddComponent<MeshRenderer>("box");
+  {
+    EngineFixture other;
+    MakeCamera(other, "OtherCamera", Projection::kOrthographic);
+    other.Make("OtherLamp").AddComponent<Light>(LightKind::kPoint);
+    other.Make("OtherBox").AddComponent<MeshRenderer>("box");
+    EXPECT_EQ(other.engine.Render().Cameras().size(), 1u);
+    EXPECT_EQ(other.engine.Render().Sun(), nullptr);
+    EXPECT_EQ(other.engine.Render().Environment(), nullptr);
+    EXPECT_EQ(other.engine.Render().Renderers().size(), 1u);
+    EXPECT_TRUE(f.engine.Render().PointLights().empty());
+  }
+  dropped.SetEnabled(false);  // the last one takes its place
+  const RenderWorld& world = f.engine.Render();
+  EXPECT_EQ(world.MainCamera(), &camera);
+  EXPECT_EQ(world.Sun(), &sun);
+  EXPECT_EQ(world.Environment(), &environment);
+  ASSERT_EQ(world.Renderers().size(), 2u);
+  EXPECT_EQ(world.Renderers()[0].Get(), &kept);
+  EXPECT_EQ(world.Renderers()[1].Get(), &last);
+  last.SetEnabled(false);
+  kept.SetEnabled(false);
+  EXPECT_TRUE(world.Renderers().empty());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/render_environment.h"
+#include "platform/render/render_world.h"
 #include "platform/render/texture_library.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -53,7 +54,8 @@ RgbaImage Checker() {
 
 // The pixels around where a world point lands on screen.
 Rect AroundPoint(Engine& engine, Vec3 world, float half_px) {
-  const Vec3 screen = Camera::Main()->WorldToScreenPoint(world, engine.GetInput().ScreenSize());
+  const Vec3 screen =
+      engine.Render().MainCamera()->WorldToScreenPoint(world, engine.GetInput().ScreenSize());
   return {Vec2(screen) - half_px, Vec2(screen) + half_px};
 }
 

@@ -15,6 +15,7 @@
 #include "platform/render/mesh_renderer.h"
 #include "platform/render/mesh_shapes.h"
 #include "platform/render/render_environment.h"
+#include "platform/render/render_world.h"
 #include "tests/platform/core/fixture.h"
 
 namespace sw::test {
@@ -84,7 +85,7 @@ struct SceneListFixture : EngineFixture {
   }
   SceneList Collect() {
     SceneList list;
-    collector.Collect(camera, kViewport_px, list);
+    collector.Collect(engine.Render(), camera, kViewport_px, list);
     return list;
   }
 
@@ -232,7 +233,7 @@ TEST(SceneList, InstantiatedCopiesDrawBesideTheirOriginals) {
     f.engine.Instantiate(prefab);
   const SceneList list = f.Collect();
   EXPECT_EQ(list.stats.drawn, 6 * 20);
-  EXPECT_EQ(MeshRenderer::Enabled().size(), 6u * 20u);
+  EXPECT_EQ(f.engine.Render().Renderers().size(), 6u * 20u);
 }
 
 // The camera looks along a 2 km strip that starts behind it: the clusters ahead of it and in
@@ -439,6 +440,57 @@ TEST(SceneList, ABatchIsLitOnlyByThePointLightsThatReachItsInstances) {
   EXPECT_EQ(boxes[0].lights, 0b11);
   EXPECT_EQ(balls[0].lights, 0);
   EXPECT_EQ(strip[0].lights, 0b01);
+}
+
+// A line of boxes 20 km long: a frame looks only at those in squares near the camera, and the
+// grid follows what changes after it was built.
+TEST(SceneList, TheCullingGridFollowsMovesEnablesAndMeshChanges) {
+  SceneListFixture f;
+  for (int i = 0; i < 200; ++i)
+    f.Put("Sleeper", "box", {0, 0, 50.0f + 100.0f * static_cast<float>(i)});
+  const auto drawn = [&f](const SceneObject& object) {
+    const SceneList list = f.Collect();
+    const Vec3 position = object.Position();
+    return std::any_of(list.instances.begin(), list.instances.end(), [&](const InstanceData& i) {
+      return Vec3(i.model_rows[0].w, i.model_rows[1].w, i.model_rows[2].w) == position;
+    });
+  };
+  SceneList list = f.Collect();
+  EXPECT_EQ(list.stats.drawn, 5);  // 50 to 450 m
+  EXPECT_LT(list.stats.renderers, 20);
+
+  MeshRenderer& far = f.Put("Far", "box", {0, 0, 5000});
+  EXPECT_FALSE(drawn(far.Object()));
+  far.Object().SetPosition({2, 0, 60});
+  EXPECT_TRUE(drawn(far.Object()));
+
+  SceneObject& cart = f.Make("Cart");
+  cart.SetPosition({0, 0, 8000});
+  SceneObject& load = f.Make("Load", &cart);
+  load.AddComponent<MeshRenderer>("box");
+  EXPECT_FALSE(drawn(load));
+  cart.SetPosition({-2, 0, 70});  // the parent moves its child's renderer
+  EXPECT_TRUE(drawn(load));
+
+  // Out of reach by its centre, in reach once its mesh is a big one.
+  f.meshes.Register("hall", BoxMesh(Vec3(200.0f)));
+  MeshRenderer& hall = f.Put("Hall", "box", {0, 0, 640});
+  EXPECT_FALSE(drawn(hall.Object()));
+  hall.SetMesh("hall");
+  EXPECT_TRUE(drawn(hall.Object()));
+
+  // A copy of a filed renderer, made under an inactive parent, stays out of the grid.
+  SceneObject& shelf = f.Make("Shelf");
+  shelf.SetActive(false);
+  shelf.SetPosition({5, 0, 0});
+  SceneObject& copy = f.engine.Instantiate(far.Object(), &shelf);
+  copy.GetComponent<MeshRenderer>()->SetMesh("ball");
+  EXPECT_FALSE(drawn(copy));
+
+  hall.SetEnabled(false);
+  far.Object().SetActive(false);
+  list = f.Collect();
+  EXPECT_EQ(list.stats.drawn, 6);  // the five first boxes and the load
 }
 
 }  // namespace

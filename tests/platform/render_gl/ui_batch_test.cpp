@@ -49,7 +49,7 @@ struct UiBatchFixture : UiFixture {
     return image;
   }
   std::vector<Quad> Build() {
-    builder.Build(engine, batch);
+    builder.Build(engine.Context(), batch);
     return Quads(batch);
   }
   UiBatchBuilder builder{nullptr};
@@ -146,7 +146,7 @@ TEST(UiBatch, TextsBecomeGlyphQuadsAtTheCanvasScale) {
   Text& text = label.AddComponent<Text>("Hi ★");
   text.SetFontSize(80);  // 40 px on a 640x360 screen
   text.SetColor({1, 0.5f, 0, 1});
-  builder.Build(f.engine, f.batch);
+  builder.Build(f.engine.Context(), f.batch);
   const std::vector<Quad> quads = Quads(f.batch);
   ASSERT_EQ(quads.size(), 4u);  // the panel under H, i and ★
   EXPECT_EQ(quads[0].shape, UiShape::kRounded);
