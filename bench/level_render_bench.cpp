@@ -158,10 +158,10 @@ std::string MeshKind(std::string name) {
 }
 
 // What the view draws, by kind of mesh, heaviest first.
-void PrintBreakdown(const HeaviestView& view) {
+void PrintBreakdown(sw::Engine& engine, const HeaviestView& view) {
   sw::SceneCollector collector(sw::MeshLibrary::Shared(), sw::TextureLibrary::Shared());
   sw::SceneList scene;
-  collector.Collect(kWindow_px, scene);
+  collector.Collect(engine.Render(), kWindow_px, scene);
   struct Share {
     size_t triangles = 0;
     int draws = 0;
@@ -246,7 +246,7 @@ void BM_HeaviestViewFrame(benchmark::State& state) {
   static bool reported = false;  // the benchmark runs this more than once
   if (!reported) {
     reported = true;
-    PrintBreakdown(view);
+    PrintBreakdown(game.Engine(), view);
     if (const char* shot = std::getenv("LEVEL_RENDER_SHOT"); shot && !game.SaveScreenshot(shot))
       std::fprintf(stderr, "could not write %s\n", shot);
   }

@@ -7,7 +7,9 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/scene_object.h"
+#include "platform/engine/engine.h"
 #include "platform/render/camera.h"
+#include "platform/render/render_world.h"
 
 namespace game {
 namespace {

@@ -74,7 +74,7 @@ void RailConsist::OnDestroy() {
 void RailConsist::Claim(Body& body) {
   body.run_.consist = this;
   body.run_.carrier.Reset();
-  GetEngine().Physics().GroupsChanged();
+  Context().Physics().GroupsChanged();
 }
 
 void RailConsist::SetUp() {
@@ -188,7 +188,7 @@ void RailConsist::ReleaseCarOf(Body& body) {
                                       [&](const Wheel& w) { return w.body.Get() == &body; });
     if (!is_car && !is_wheel) continue;
     Body* car = state.body.Get();
-    GetEngine().Physics().GroupsChanged();
+    Context().Physics().GroupsChanged();
     car->run_.consist.Reset();
     car->run_.free_ready = false;
     // It lands where its wheels ran.
