@@ -9,6 +9,7 @@
 #include "content/scenes/scene_meshes.h"
 #include "content/scenes/water_surface.h"
 #include "content/trains/train_builder.h"
+#include "game/effects/ping_pong_move.h"
 #include "game/frontend/menu_train_movement.h"
 #include "game/train/train_collision_handler.h"
 #include "game/train/train_movement_script.h"
@@ -27,6 +28,8 @@ namespace {
 constexpr char kDioramaMesh[] = "menu_diorama";
 constexpr char kPondMesh[] = "menu_pond";
 constexpr char kPond[] = "MenuPond";
+constexpr char kBoatMesh[] = "menu_boat";
+constexpr char kBoat[] = "MenuBoat";
 constexpr char kTrackMeshPrefix[] = "menu_track_";
 constexpr char kSleepersMeshPrefix[] = "menu_sleepers_";
 constexpr char kBoard[] = "MenuBoard";
@@ -50,6 +53,12 @@ constexpr Vec4 kRug{0.5f, 0.14f, 0.12f, 1.0f};
 constexpr Vec4 kRugBorder{0.82f, 0.64f, 0.32f, 1.0f};
 constexpr Vec4 kWater{0.22f, 0.45f, 0.62f, 1.0f};
 constexpr Vec2 kPondDrift{0.04f, 0.025f};  // ripple tiles a second
+// A toy sailing boat drifting to and fro across the pond, its hull a little under the water.
+constexpr Vec3 kBoatAt{-13.0f, -0.35f, -10.0f};
+constexpr float kBoatDrift_m = 3.0f;
+constexpr float kBoatPace = 0.45f;  // radians of its swing a second
+constexpr Vec4 kHull{0.85f, 0.85f, 0.8f, 1.0f};
+constexpr Vec4 kSail{0.95f, 0.4f, 0.25f, 1.0f};
 constexpr Vec4 kTrunk{0.4f, 0.26f, 0.15f, 1.0f};
 constexpr Vec4 kPine{0.13f, 0.36f, 0.2f, 1.0f};
 constexpr Vec4 kLeaf{0.26f, 0.5f, 0.2f, 1.0f};
@@ -196,6 +205,25 @@ MeshData MakePondMesh() {
   return pond;
 }
 
+MeshData MakeBoatMesh() {
+  MeshData boat;
+  AddBox(boat, {0.0f, 0.25f, 0.0f}, {2.6f, 0.5f, 1.1f}, kHull);
+  AddBox(boat, {0.0f, 1.4f, 0.0f}, {0.12f, 2.2f, 0.12f}, kDarkWood);
+  AddBox(boat, {0.55f, 1.5f, 0.0f}, {1.0f, 1.6f, 0.05f}, kSail);
+  return boat;
+}
+
+void AddBoat(Scene& scene) {
+  RegisterOnce(kBoatMesh, MakeBoatMesh);
+  SceneObject& boat = scene.CreateObject(kBoat);
+  boat.SetPosition(kBoatAt);
+  boat.AddComponent<MeshRenderer>(kBoatMesh);
+  auto& drift = boat.AddComponent<game::pingPongMove>();
+  drift.startPos = {-kBoatDrift_m, 0.0f, 0.0f};
+  drift.endPos = {kBoatDrift_m, 0.0f, 0.0f};
+  drift.speed = kBoatPace;
+}
+
 MeshData MakeDioramaMesh() {
   MeshData mesh;
   AddBoardAndTable(mesh);
@@ -271,6 +299,7 @@ game::MenuTrainMovement& BuildMenuDiorama(Scene& scene, const TrainModel& model)
   scene.CreateObject(kBoard).AddComponent<MeshRenderer>(kDioramaMesh);
   RegisterOnce(kPondMesh, MakePondMesh);
   AddWaterSurface(scene, nullptr, kPond, kPondMesh, kWater, kPondDrift);
+  AddBoat(scene);
   const std::vector<TrackSegment*> loop = LayLoop(scene);
   return MakeDioramaTrain(scene, model, *loop.front());
 }

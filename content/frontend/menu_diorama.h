@@ -1,10 +1,11 @@
 #pragma once
 // The menu's diorama: a model railway on a table under a warm lamp. A green board with a wooden
 // frame on four legs, an oval of track ("MenuTrack0".."MenuTrack3", joined in a ring), a
-// station with its platform, trees and low hills, and a locomotive with one coach of the given
-// model ("MenuTrain") standing on the near straight. The train runs on its own through
-// MenuTrainMovement on its engine's wheels, which waits disabled until the intro ends. The
-// board is centred on the origin with its top just under the rails (y = 0).
+// station with its platform, trees and low hills, a pond with a toy boat drifting across it
+// ("MenuBoat"), and a locomotive with one coach of the given model ("MenuTrain") standing on
+// the near straight. The train runs on its own through MenuTrainMovement on its engine's
+// wheels, which waits disabled until the intro ends. The board is centred on the origin with its
+// top just under the rails (y = 0).
 
 #include "content/trains/train_model.h"
 #include "platform/core/math.h"

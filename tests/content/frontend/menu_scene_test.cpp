@@ -131,6 +131,26 @@ TEST_F(MenuSceneTest, TheTrainWaitsForTheIntroThenRunsRoundItsLoopOnTheRails) {
   EXPECT_LT(speed, 12.0f);
 }
 
+// The toy boat drifts from one side of the pond to the other and back, afloat all the way.
+TEST_F(MenuSceneTest, TheBoatDriftsToAndFroAcrossThePond) {
+  StartMenu();
+  const sw::SceneObject* boat = engine.Find("MenuBoat");
+  ASSERT_NE(boat, nullptr);
+  const sw::Vec3 middle = boat->Position();
+  float low = middle.x;
+  float high = middle.x;
+  for (int sample = 0; sample < 64; ++sample) {
+    backend.RunFor(0.25);
+    const sw::Vec3 at = boat->Position();
+    EXPECT_NEAR(at.y, middle.y, 1e-4f);
+    EXPECT_NEAR(at.z, middle.z, 1e-4f);
+    low = std::min(low, at.x);
+    high = std::max(high, at.x);
+  }
+  EXPECT_NEAR(middle.x - low, 3.0f, 0.1f);
+  EXPECT_NEAR(high - middle.x, 3.0f, 0.1f);
+}
+
 TEST_F(MenuSceneTest, ThePagesButtonsWorkFromAFingerOnceThePageHasSettled) {
   StartMenu();
   backend.RunFor(4.0);
