@@ -45,6 +45,7 @@ constexpr char kClickEvent[] = "GUIClickEvent";
 constexpr char kMenuPage[] = "MenuPage";
 constexpr char kNoticeBanner[] = "NoticeBanner";
 constexpr char kExitPage[] = "ExitPage";
+constexpr char kQuit[] = "Quit";
 constexpr char kExitQuestion[] = "LEAVE STEELWAY?";
 constexpr char kGameTitle[] = "STEELWAY";
 constexpr Vec4 kPlayGlow{0.45f, 0.95f, 0.5f, 1.0f};
@@ -183,6 +184,13 @@ void AddMenuPage(Scene& scene, game::MenuPageHandler& menu) {
   menu.soundoff = sounds.Object().FindChild("SoundOff");
   AddAchievementsPage(scene, page);
   AddSettingsButton(scene, page, PinnedAt({1.0f, 1.0f}, {-kMargin, -kMargin}, {200.0f, 64.0f}));
+
+  Button& quit = AddButton(scene, kQuit, page,
+                           PinnedAt({1.0f, 1.0f}, {-kMargin, -kMargin - 80.0f}, {200.0f, 64.0f}),
+                           "rounded_button", kPanel);
+  AddText(scene, "QuitLabel", quit.Object(), Filling(), "QUIT",
+          {kSmallSize, kWhite, TextAlignment::kMiddleCenter});
+  BindClicksTo(quit, game::ExitPage::Obj, "MenuScene");
 }
 
 void AddNoticeBanner(Scene& scene) {
@@ -209,12 +217,12 @@ Button& AddExitChoice(Scene& scene, const char* name, SceneObject& card, float x
                              "rounded_button", color);
   AddText(scene, std::string(name) + "Label", button.Object(), Filling(), label,
           {kLabelSize + 4.0f, kWhite, TextAlignment::kMiddleCenter});
-  ThroughDispatcher(button);
+  BindClicksTo(button, game::ExitPage::Obj, "ExitPage");
   return button;
 }
 
-// Asked for by the back key: the dimmer keeps touches off the page behind the question. The
-// overlay outlives the menu, so each later menu finds the first one.
+// Opened by the page's Quit button: the dimmer keeps touches off the page behind the question.
+// The overlay outlives the menu, so each later menu finds the first one.
 void AddExitPage(Scene& scene) {
   Canvas& canvas = AddCanvas(scene, kExitPage, kExitSortOrder);
   SceneObject& root = canvas.Object();

@@ -5,7 +5,6 @@
 #include "game/audio/sound_controller.h"
 #include "game/core/global_variables.h"
 #include "game/effects/button_anims.h"
-#include "game/frontend/exit_page.h"
 #include "game/frontend/scene_flow.h"
 #include "game/services/external_interface_handler.h"
 #include "game/services/game_configs.h"
@@ -26,9 +25,6 @@ constexpr std::string_view kMoreGames = "MoreGames";
 constexpr std::string_view kSounds = "Sounds";
 constexpr std::string_view kUpdate = "update_btn";
 constexpr std::string_view kUpdateClose = "update_close";
-constexpr std::string_view kBackKey = "OrvexBackButton";
-constexpr std::string_view kExitYes = "ExitYes";
-constexpr std::string_view kExitNo = "ExitNo";
 constexpr int32_t kSoundOff = 1;
 constexpr float kPlayDelay_s = 0.5f;
 constexpr float kChangeStateDelay_s = 0.5f;
@@ -84,18 +80,6 @@ void MenuPageHandler::OnButtonClick(const std::string& name) {
           sw::LogWarning("MenuPageHandler: no sound controller to switch");
         }
         RefreshSoundIcon();
-      } else if (name == kBackKey) {
-        ShowExitPage(true);
-      }
-      return;
-    case eMENU_STATE::ExitPopUp:
-      if (name == kExitYes) {
-        ClickSound();
-        ExternalInterfaceHandler::Instance(GetEngine())
-            .OnExternalCallFromGame(eBUTTON_CALL_STATE::Exit, "", nullptr,
-                                    eACHIEVEMENTS_STATE::None, eADS_STATE::None);
-      } else if (name == kExitNo || name == kBackKey) {
-        ShowExitPage(false);
       }
       return;
     case eMENU_STATE::updatepop:
@@ -141,23 +125,6 @@ void MenuPageHandler::RefreshSoundIcon() {
   const bool off = GetEngine().Store().GetInt(GlobalVariables::sSoundsString) == kSoundOff;
   if (sw::SceneObject* icon = soundoff.Get()) icon->SetActive(off);
   if (sw::SceneObject* icon = _Soundon.Get()) icon->SetActive(!off);
-}
-
-// The page behind the overlay takes no clicks from the moment it shows until it has gone again.
-void MenuPageHandler::ShowExitPage(bool shown) {
-  ExitPage* page = ExitPage::Obj.Get();
-  if (!page) {
-    sw::LogWarning("MenuPageHandler: no exit page to show");
-    return;
-  }
-  ClickSound();
-  if (shown) {
-    page->showNewExitU5();
-    GlobalVariables::mMenuState = eMENU_STATE::ExitPopUp;
-  } else {
-    page->hideNewExitU5();
-    ChangeStateSoon(eMENU_STATE::Menu);
-  }
 }
 
 void MenuPageHandler::ChangeStateSoon(eMENU_STATE state) {

@@ -2,10 +2,8 @@
 // The main menu's controller, reached through Instance. It starts the menu in its intro state,
 // shows the saved sound switch on the sound icons, and takes every menu click by name in
 // OnButtonClick: Play leaves for the showroom through the loading screen, MoreGames asks the
-// gateway for the maker's other games, Sounds flips the sound switch, and the back key opens the
-// exit page (ExitYes asks the gateway to leave; ExitNo or the back key again closes it). The
-// intro camera hands over through setToMenuPage; from then on the page animates in and, 1.75 s
-// later, takes clicks.
+// gateway for the maker's other games, Sounds flips the sound switch. The intro camera hands
+// over through setToMenuPage; from then on the page animates in and, 1.75 s later, takes clicks.
 // A name not handled in the current menu state does nothing.
 
 #include <string>
@@ -45,7 +43,6 @@ class MenuPageHandler : public sw::Behaviour<MenuPageHandler> {
 
  private:
   void RefreshSoundIcon();
-  void ShowExitPage(bool shown);
   void ChangeStateSoon(eMENU_STATE state);
 };
 

@@ -1,6 +1,7 @@
 // The registered "MenuScene" with the game's own assets: the diorama's train runs round its loop
-// on its own, the page's buttons work from a finger, the back key asks before the game is left,
-// and the platform's notices show in the banner until dismissed.
+// on its own, the page's buttons work from a finger, the back key changes nothing on the page,
+// Quit asks before the game is left, and the platform's notices show in the banner until
+// dismissed.
 
 #include <gtest/gtest.h>
 
@@ -168,6 +169,11 @@ TEST_F(MenuSceneTest, ThePagesButtonsWorkFromAFingerOnceThePageHasSettled) {
   Tap("MoreGames");
   EXPECT_EQ(std::count(services.begin(), services.end(), game::eBUTTON_CALL_STATE::MoreGames), 1);
 
+  engine.GetInput().FeedBack();
+  backend.RunFor(1.0);
+  EXPECT_EQ(engine.ActiveScene().Name(), game::kMenuScene);
+  EXPECT_EQ(GlobalVariables::mMenuState, game::eMENU_STATE::Menu);
+
   sounds.clear();
   Tap("Play");
   EXPECT_EQ(sounds, std::vector<std::string>{"OnButtonClick"});
@@ -197,40 +203,44 @@ TEST_F(MenuSceneTest, ComingBackToTheMenuStartsItAfresh) {
   EXPECT_EQ(sounds, std::vector<std::string>{"OnButtonClick"});
 }
 
-// While the question shows, the page behind takes no taps; No or the back key again puts it
-// away. The question outlives the menu, so a menu built again asks with the same one, and Yes
-// asks the platform to quit.
-TEST_F(MenuSceneTest, TheBackKeyAsksBeforeTheGameIsLeft) {
-  StartMenu();
-  EXPECT_FALSE(Shown("ExitQuestion"));
-  backend.RunFor(5.5);
-  for (const bool by_back_key : {false, true}) {
-    SCOPED_TRACE(by_back_key);
-    engine.GetInput().FeedBack();
-    backend.RunFrames(1);
-    ASSERT_TRUE(Shown("ExitQuestion"));
-    Tap("Sounds");
-    EXPECT_FALSE(engine.Store().HasKey(GlobalVariables::sSoundsString)) << "tapped through";
-    if (by_back_key) {
-      engine.GetInput().FeedBack();
-      backend.RunFrames(1);
-    } else {
-      Tap("ExitNo");
-    }
-    EXPECT_FALSE(Shown("ExitQuestion"));
-    backend.RunFor(0.6);
-    EXPECT_EQ(GlobalVariables::mMenuState, game::eMENU_STATE::Menu);
-  }
+// Quit does nothing in the intro; once the page takes taps it asks, and while it asks neither the
+// page behind nor the back key does anything. No puts the question away and hands the page back.
+// The question outlives the menu, so a menu built again asks with the same one, and Yes asks the
+// platform to quit.
+TEST_F(MenuSceneTest, QuitAsksBeforeTheGameIsLeft) {
   const auto exits = [this] {
     return std::count(services.begin(), services.end(), game::eBUTTON_CALL_STATE::Exit);
   };
+  StartMenu();
+  EXPECT_FALSE(Shown("ExitQuestion"));
+  backend.RunFor(4.5);
+  Tap("Quit");
+  EXPECT_FALSE(Shown("ExitQuestion")) << "taken during the intro";
+
+  backend.RunFor(1.0);
+  ASSERT_EQ(GlobalVariables::mMenuState, game::eMENU_STATE::Menu);
+  Tap("Quit");
+  ASSERT_TRUE(Shown("ExitQuestion"));
+  Tap("Sounds");
+  EXPECT_FALSE(engine.Store().HasKey(GlobalVariables::sSoundsString)) << "tapped through";
+  engine.GetInput().FeedBack();
+  backend.RunFrames(2);
+  EXPECT_TRUE(Shown("ExitQuestion")) << "the back key answered";
+  Tap("ExitNo");
+  EXPECT_FALSE(Shown("ExitQuestion"));
+  EXPECT_EQ(GlobalVariables::mMenuState, game::eMENU_STATE::Menu);
+  Tap("Sounds");
+  EXPECT_EQ(engine.Store().GetInt(GlobalVariables::sSoundsString), 1);
   EXPECT_EQ(exits(), 0);
+
+  Tap("Play");
+  Tap("Quit");
+  EXPECT_FALSE(Shown("ExitQuestion")) << "taken while leaving";
 
   StartMenu();
   backend.RunFor(5.5);
   EXPECT_EQ(engine.PersistentScene().FindAll("ExitPage").size(), 1u);
-  engine.GetInput().FeedBack();
-  backend.RunFrames(1);
+  Tap("Quit");
   Tap("ExitYes");
   EXPECT_EQ(exits(), 1);
   EXPECT_TRUE(engine.Platform().QuitRequested());

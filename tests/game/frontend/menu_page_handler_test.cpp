@@ -114,8 +114,7 @@ TEST_F(MenuTest, TheFirstRunMarkIsMadeAtFourAndAHalfSecondsAndNeverRewritten) {
   EXPECT_EQ(Store().GetInt("PlayingForFirstTime"), 7);
 }
 
-// With no exit page in the scene the back key on the menu page has nothing to open.
-TEST_F(MenuTest, TheBackKeyDoesNothingDuringTheIntroOrWithoutAnExitPage) {
+TEST_F(MenuTest, TheBackKeyDoesNothingDuringTheIntroOrOnTheMenuPage) {
   StartMenu();
   for (double at : {2.0, 5.3}) {
     RunUntil(at);
