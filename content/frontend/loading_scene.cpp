@@ -6,7 +6,7 @@
 #include "content/frontend/frontend_style.h"
 #include "content/hud/ui_elements.h"
 #include "content/scenes/theme_style.h"
-#include "game/effects/move_ui_base.h"
+#include "game/effects/ui_animation_for_between.h"
 #include "game/frontend/load_rotater.h"
 #include "game/frontend/loading_page.h"
 #include "platform/core/scene.h"
@@ -98,7 +98,7 @@ void BuildLoadingScene(Scene& scene) {
       AddText(scene, kCaption, canvas, PinnedAt(Vec2(0.5f), kCaptionAt, {600.0f, 60.0f}), "",
               {kCaptionSize, frontend_style::kCaption, TextAlignment::kMiddleCenter});
   // The caption sweeps in from the left as the screen comes up.
-  auto& sweep = caption.Object().AddComponent<game::MoveUIBase>();
+  auto& sweep = caption.Object().AddComponent<game::UIAnimationForBetween>();
   sweep.xDir = sweep.left = sweep.directPlay = true;
   sweep.time = kCaptionSweep_s;
   sweep.effectType = EaseType::kOutBack;

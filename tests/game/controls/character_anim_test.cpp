@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "game/gameplay/character_anim_selector.h"
+#include "game/gameplay/character_animator.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "tests/platform/core/fixture.h"
@@ -47,6 +48,8 @@ std::vector<std::string> ParameterNames() {
 }
 
 struct CharacterAnimTest : ::testing::Test, sw::test::EngineFixture {
+  void TearDown() override { CharacterAnimator::_characterAnim.Reset(); }
+
   // A figure with its animator on a child, as the character models have it.
   template <class Requests>
   Requests& MakeCharacter(const std::string& name, std::vector<std::string> parameters) {
@@ -99,6 +102,59 @@ TEST_F(CharacterAnimTest, SelectorWithoutAnimatorKeepsItsRequest) {
   selector.walk = selector._changeState = true;
   backend.RunFrames(1);
   EXPECT_TRUE(selector._changeState);
+}
+
+TEST_F(CharacterAnimTest, SimpleAnimatorPicksOneStateByPriority) {
+  struct Case {
+    bool walk, run, sit, drive, idle;
+    const char* state;  // empty: none
+  };
+  const Case cases[] = {
+      {true, true, true, true, true, "Walk"},     {false, true, true, true, true, "Run"},
+      {false, false, true, true, true, "Sit"},    {false, false, false, true, true, "Drive"},
+      {false, false, false, false, true, "Idle"}, {false, false, false, false, false, ""},
+      {true, false, false, false, true, "Walk"},
+  };
+  auto& character =
+      MakeCharacter<CharacterAnimator>("Driver", {"Idle", "Walk", "Run", "Sit", "Drive"});
+  sw::Animator& animator = *character._self;
+  for (const Case& c : cases) {
+    character.walk = c.walk;
+    character.run = c.run;
+    character.sit = c.sit;
+    character.drive = c.drive;
+    character.idle = c.idle;
+    character.changeState = true;
+    backend.RunFrames(1);
+    for (const char* parameter : {"Idle", "Walk", "Run", "Sit", "Drive"}) {
+      EXPECT_EQ(animator.GetBool(parameter), std::string(parameter) == c.state)
+          << c.state << " " << parameter;
+    }
+    EXPECT_FALSE(character.walk || character.run || character.sit || character.drive ||
+                 character.idle || character.changeState);
+  }
+
+  // Requests without changeState wait.
+  character.sit = true;
+  backend.RunFrames(1);
+  EXPECT_FALSE(animator.GetBool("Sit"));
+  EXPECT_TRUE(character.sit);
+}
+
+TEST_F(CharacterAnimTest, SimpleAnimatorPublishesTheFirstEnabled) {
+  auto& first = MakeCharacter<CharacterAnimator>("First", {});
+  auto& second = MakeCharacter<CharacterAnimator>("Second", {});
+  EXPECT_EQ(CharacterAnimator::_characterAnim.Get(), &first);
+  first.SetEnabled(false);
+  EXPECT_FALSE(CharacterAnimator::_characterAnim);
+  second.Object().SetActive(false);
+  second.Object().SetActive(true);
+  EXPECT_EQ(CharacterAnimator::_characterAnim.Get(), &second);
+  first.SetEnabled(true);
+  EXPECT_EQ(CharacterAnimator::_characterAnim.Get(), &second);
+  // Disabling any one of them clears it.
+  first.SetEnabled(false);
+  EXPECT_FALSE(CharacterAnimator::_characterAnim);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // Interface effects over real frames: press feedback on a tapped 3D object, the "more games"
-// sparkle, sprite-frame and texture cycling, and a progress bar.
+// sparkle, sprite-frame and texture cycling, a banner's slide, and a progress bar.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +11,7 @@
 #include "game/effects/texture_change_aniamtion.h"
 #include "game/effects/type3_script.h"
 #include "game/effects/ui_animation.h"
+#include "game/effects/ui_animation_for_between.h"
 #include "platform/core/clock.h"
 #include "platform/physics/collider.h"
 #include "platform/render/camera.h"
@@ -191,6 +192,38 @@ TEST(UIAnimation, DisabledItStopsAndAnimateTextureStartsOverFromTheFirst) {
   animation.AnimateTexture();
   f.backend.RunFrames(1);
   EXPECT_EQ(picture.Sprite(), "a");
+}
+
+TEST(UIAnimationForBetween, SlidesInFromAUnitOffAndOutToOneUnitEvenWhilePaused) {
+  UiFixture f;
+  sw::Image& banner = f.AddPicture("Banner");
+  f.backend.RunFrames(1);
+  auto& slide = banner.Object().AddComponent<UIAnimationForBetween>();
+  slide.xDir = true;
+  slide.left = true;
+  slide.addValue = 0;
+  slide.time = 0.0f;
+  slide.alphaFade = true;
+  auto* rect = banner.Object().GetComponent<sw::RectTransform>();
+  const float width = f.Canvas().GetComponent<sw::Canvas>()->Size().x;
+  f.engine.Time().SetTimeScale(0.0f);
+  slide.CallStart();
+  EXPECT_EQ(slide.addValue, 1);
+  EXPECT_FLOAT_EQ(slide.time, 1.0f);
+  EXPECT_NEAR(rect->AnchoredPosition().x, -width, 1e-3f);
+  EXPECT_FLOAT_EQ(banner.Alpha(), 0.0f);
+  f.backend.RunFor(0.55);
+  EXPECT_NEAR(banner.Alpha(), 1.0f, 1e-4f);
+  f.backend.RunFor(0.5);
+  EXPECT_NEAR(rect->AnchoredPosition().x, 0.0f, 1e-3f);
+  slide.ReverseAnimate();
+  f.backend.RunFor(1.05);
+  EXPECT_NEAR(rect->AnchoredPosition().x, -width, 1e-3f);
+  // Called again, it comes in to the same rest place.
+  slide.CallStart();
+  f.backend.RunFor(1.05);
+  EXPECT_NEAR(rect->AnchoredPosition().x, 0.0f, 1e-3f);
+  f.engine.Time().SetTimeScale(1.0f);
 }
 
 TEST(TextureChangeAniamtion, StepsThroughItsTexturesOnceASecondAndRoundAgain) {

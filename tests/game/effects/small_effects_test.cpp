@@ -1,18 +1,26 @@
 // The small button and scenery effects over real frames: breathing, press feedback, blinking,
-// attention swings, flips and a ping-pong swing.
+// attention swings, sprite frames, flips, ball points and a ping-pong swing.
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cmath>
+#include <functional>
+#include <limits>
+#include <string>
+#include <vector>
 
 #include "content/hud/ui_elements.h"
+#include "game/effects/ball_destroy.h"
 #include "game/effects/btn_effect.h"
 #include "game/effects/button_scale_anim.h"
 #include "game/effects/glowing_a.h"
 #include "game/effects/ping_pong_move.h"
+#include "game/effects/score_manager.h"
+#include "game/effects/type1_script.h"
 #include "game/effects/type2_script.h"
+#include "game/effects/type4_script.h"
 #include "platform/input/input.h"
+#include "platform/storage/save_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -106,6 +114,45 @@ TEST(glowingA, ShowsTheSecondColourAtHalfASecondAndTheFirstAtOne) {
   EXPECT_EQ(picture.Color(), glow._color2);
 }
 
+// Both card animations start on their second sprite and wrap round after their last.
+TEST(SpriteFrames, CardsShowTheirSpritesFromTheSecondRoundAgain) {
+  struct Case {
+    const char* name;
+    std::function<void(sw::SceneObject&, std::vector<std::string>)> add;
+    std::vector<std::string> sprites;
+    float seconds;
+    std::vector<std::string> expected;
+  };
+  const std::vector<Case> cases = {
+      {"type1Script",
+       [](sw::SceneObject& o, std::vector<std::string> sprites) {
+         o.AddComponent<type1Script>().type1SpirteList = std::move(sprites);
+       },
+       {"s0", "s1", "s2", "s3"},
+       6.1f,
+       {"s1", "s2", "s3", "s0", "s1"}},
+      {"type4Script",
+       [](sw::SceneObject& o, std::vector<std::string> sprites) {
+         o.AddComponent<type4Script>().type4SpirteList = std::move(sprites);
+       },
+       {"s0", "s1", "s2", "s3", "s4"},
+       3.1f,
+       {"s1", "s2", "s3", "s4", "s0", "s1"}},
+  };
+  for (const Case& c : cases) {
+    UiFixture f;
+    sw::Image& card = f.AddPicture("Card");
+    c.add(card.Object(), c.sprites);
+    std::vector<std::string> shown;
+    for (int frame = 0; frame < static_cast<int>(c.seconds * 60.0f); ++frame) {
+      f.backend.RunFrames(1);
+      if (card.Sprite() != "circle" && (shown.empty() || shown.back() != card.Sprite()))
+        shown.push_back(card.Sprite());
+    }
+    EXPECT_EQ(shown, c.expected) << c.name;
+  }
+}
+
 TEST(type2script, FlipsFlatAndBackEverySixTenthsOfASecond) {
   UiFixture f;
   sw::Image& card = f.AddPicture("Card");
@@ -136,6 +183,25 @@ TEST(BtnEffect, SwingsItsColourUntilSwitchedOff) {
   const Vec4 stopped = button.Color();
   f.backend.RunFor(0.5);
   EXPECT_EQ(button.Color(), stopped);
+}
+
+TEST(ballDestroy, ABallOnLevelTwoIsWorthTwentyAndTheSavedScoreNeverWraps) {
+  sw::test::EngineFixture f;
+  ScoreManager::score = 0;
+  std::vector<ballDestroy*> balls;
+  for (const int level : {1, 2, 3}) {
+    balls.push_back(&f.Make("Ball").AddComponent<ballDestroy>());
+    balls.back()->level = level;
+  }
+  f.backend.RunFrames(1);
+  for (ballDestroy* ball : balls)
+    ball->ScoreOnDestroy();
+  EXPECT_EQ(ScoreManager::score, 40);
+  EXPECT_EQ(f.engine.Store().GetInt("Score"), 40);
+
+  f.engine.Store().SetInt("Score", std::numeric_limits<int32_t>::max() - 5);
+  balls.front()->ScoreOnDestroy();
+  EXPECT_EQ(f.engine.Store().GetInt("Score"), std::numeric_limits<int32_t>::max());
 }
 
 TEST(pingPongMove, AHalfFactorKeepsToTheMiddleHalfOfTheSpan) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/traffic/ai_way_point_movement.h"
+#include "game/traffic/follow_train.h"
 #include "game/traffic/train_ai.h"
 #include "game/train/train_collision_handler.h"
 #include "game/train/trigger_properties_for_train.h"
@@ -180,6 +181,24 @@ TEST(TrafficDuringStationStop, OnlyTheWaypointTrainWaits) {
   EXPECT_EQ(train.Object().Position(), Vec3(0.0f));
   EXPECT_GT(car.Object().Position().z, 4.0f);
   EXPECT_GT(wheel.AngularVelocity().x, 0.1f);
+}
+
+TEST(TrailingFollower, ClosesAFifthOfTheGapToTenMetresBehindTheTrainEachStep) {
+  StartScene s;
+  s.backend.SetFrameLength(sw::Clock::kPhysicsStep_s);  // one step a frame
+  sw::SceneObject& train = s.Make("Train");
+  train.SetPosition({4, 7, 60});
+  followTrain& follower = s.Make("Chaser").AddComponent<followTrain>();
+  follower.Object().SetPosition({-6, 1, 0});
+  follower.Mytrain = &train;
+
+  s.backend.RunFrames(1);
+  const Vec3 after_one = follower.Object().Position();
+  EXPECT_NEAR(after_one.x, -6.0f + 0.2f * 10.0f, 1e-4f);
+  EXPECT_NEAR(after_one.y, 1.0f, 1e-6f);
+  EXPECT_NEAR(after_one.z, 0.2f * 50.0f, 1e-4f);
+  s.backend.RunFrames(100);
+  EXPECT_NEAR(glm::distance(follower.Object().Position(), Vec3(4, 1, 50)), 0.0f, 1e-3f);
 }
 
 }  // namespace
