@@ -7,12 +7,16 @@
 
 #include "content/scenes/ground_grid.h"
 #include "content/scenes/scene_meshes.h"
+#include "content/scenes/theme_style.h"
 #include "content/scenes/water_surface.h"
 #include "content/trains/train_builder.h"
 #include "game/effects/ping_pong_move.h"
+#include "game/effects/rotate_component.h"
 #include "game/frontend/menu_train_movement.h"
+#include "game/gameplay/character_animator.h"
 #include "game/train/train_collision_handler.h"
 #include "game/train/train_movement_script.h"
+#include "platform/anim/animator.h"
 #include "platform/core/scene.h"
 #include "platform/physics/rail_consist.h"
 #include "platform/physics/track_segment.h"
@@ -30,6 +34,7 @@ constexpr char kPondMesh[] = "menu_pond";
 constexpr char kPond[] = "MenuPond";
 constexpr char kBoatMesh[] = "menu_boat";
 constexpr char kBoat[] = "MenuBoat";
+constexpr char kVaneMesh[] = "menu_weather_vane";
 constexpr char kTrackMeshPrefix[] = "menu_track_";
 constexpr char kSleepersMeshPrefix[] = "menu_sleepers_";
 constexpr char kBoard[] = "MenuBoard";
@@ -67,6 +72,22 @@ constexpr Vec4 kRoof{0.62f, 0.24f, 0.16f, 1.0f};
 constexpr Vec4 kWindow{0.25f, 0.32f, 0.4f, 1.0f};
 constexpr Vec4 kPlatformStone{0.72f, 0.7f, 0.66f, 1.0f};
 constexpr Vec4 kPath{0.78f, 0.68f, 0.5f, 1.0f};
+constexpr Vec4 kIron{0.16f, 0.16f, 0.17f, 1.0f};
+constexpr Vec4 kUniform{0.14f, 0.2f, 0.42f, 1.0f};
+constexpr Vec4 kSkin{0.86f, 0.66f, 0.52f, 1.0f};
+
+// The station master paces the platform, walking, from one end of its middle to the other.
+constexpr Vec3 kMasterAt{0.0f, 0.85f, kMenuLoopRadius_m + 4.2f};
+constexpr float kMasterPace_m = 7.0f;
+constexpr float kMasterStride = 0.35f;  // radians of his swing a second
+const std::vector<AnimatorStateRule> kFigureRules{
+    {"Walk", "walk"}, {"Run", "run"}, {"Sit", "sit"}, {"Drive", "drive"}, {"Idle", "idle"}};
+constexpr char kFigureRest[] = "idle";
+
+// A weather vane on the first cottage's ridge, swinging round in the breeze by a fixed step a
+// frame: its arrow points along +x.
+constexpr Vec3 kVaneAt{-43.0f, 6.1f, -12.0f};
+constexpr float kVaneTurn = 40.0f;  // degrees a second at the first frame's pace
 
 // The drive of the little train: gentle, and capped at about 30 km/h.
 constexpr int32_t kDriveTorque_nm = 8000;
@@ -224,6 +245,43 @@ void AddBoat(Scene& scene) {
   drift.speed = kBoatPace;
 }
 
+// A station master walks up and down the platform, his animation asked for by request.
+void AddStationMaster(Scene& scene) {
+  RegisterPropMeshes(MeshLibrary::Shared());
+  SceneObject& master = scene.CreateObject(kMenuStationMaster);
+  master.SetPosition(kMasterAt);
+  master.SetRotation(EulerDegrees({0.0f, 90.0f, 0.0f}));
+  master.AddComponent<MeshRenderer>(kPassengerBodyMesh, Paint(kUniform));
+  master.AddComponent<MeshRenderer>(kPassengerHeadMesh, Paint(kSkin));
+  master.AddComponent<Animator>().SetStateRules(kFigureRules, kFigureRest);
+  auto& figure = master.AddComponent<game::CharacterAnimator>();
+  figure.walk = true;
+  figure.changeState = true;
+  auto& pace = master.AddComponent<game::pingPongMove>();
+  pace.startPos = {-kMasterPace_m, 0.0f, 0.0f};
+  pace.endPos = {kMasterPace_m, 0.0f, 0.0f};
+  pace.speed = kMasterStride;
+}
+
+MeshData MakeVaneMesh() {
+  MeshData vane;
+  AddBox(vane, {0.0f, 0.9f, 0.0f}, {0.1f, 1.8f, 0.1f}, kIron);
+  AddBox(vane, {0.0f, 1.6f, 0.0f}, {2.2f, 0.08f, 0.08f}, kIron);
+  AddBox(vane, {1.05f, 1.6f, 0.0f}, {0.4f, 0.3f, 0.05f}, kIron);
+  AddBox(vane, {-1.0f, 1.6f, 0.0f}, {0.3f, 0.5f, 0.05f}, kIron);
+  return vane;
+}
+
+void AddWeatherVane(Scene& scene) {
+  RegisterOnce(kVaneMesh, MakeVaneMesh);
+  SceneObject& vane = scene.CreateObject(kMenuWeatherVane);
+  vane.SetPosition(kVaneAt);
+  vane.AddComponent<MeshRenderer>(kVaneMesh);
+  auto& turn = vane.AddComponent<game::rotateComponent>();
+  turn.yy = 1.0f;
+  turn.speed = kVaneTurn;
+}
+
 MeshData MakeDioramaMesh() {
   MeshData mesh;
   AddBoardAndTable(mesh);
@@ -300,6 +358,8 @@ game::MenuTrainMovement& BuildMenuDiorama(Scene& scene, const TrainModel& model)
   RegisterOnce(kPondMesh, MakePondMesh);
   AddWaterSurface(scene, nullptr, kPond, kPondMesh, kWater, kPondDrift);
   AddBoat(scene);
+  AddStationMaster(scene);
+  AddWeatherVane(scene);
   const std::vector<TrackSegment*> loop = LayLoop(scene);
   return MakeDioramaTrain(scene, model, *loop.front());
 }

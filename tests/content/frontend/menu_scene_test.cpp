@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <limits>
 #include <memory>
 #include <set>
@@ -17,7 +18,9 @@
 #include "game/audio/sound_controller.h"
 #include "game/core/global_variables.h"
 #include "game/frontend/scene_flow.h"
+#include "game/gameplay/character_animator.h"
 #include "game/services/external_interface_handler.h"
+#include "platform/anim/animator.h"
 #include "platform/backend/headless.h"
 #include "platform/core/scene.h"
 #include "platform/engine/engine.h"
@@ -150,6 +153,38 @@ TEST_F(MenuSceneTest, TheBoatDriftsToAndFroAcrossThePond) {
   }
   EXPECT_NEAR(middle.x - low, 3.0f, 0.1f);
   EXPECT_NEAR(high - middle.x, 3.0f, 0.1f);
+}
+
+// The station master's walk is asked for by request and he paces the platform; the weather vane
+// keeps turning on its cottage.
+TEST_F(MenuSceneTest, TheStationMasterPacesThePlatformAndTheVaneTurns) {
+  StartMenu();
+  sw::SceneObject* master = engine.Find(sw::kMenuStationMaster);
+  sw::SceneObject* vane = engine.Find(sw::kMenuWeatherVane);
+  ASSERT_NE(master, nullptr);
+  ASSERT_NE(vane, nullptr);
+  backend.RunFrames(1);
+  const auto* animator = master->GetComponent<sw::Animator>();
+  EXPECT_EQ(animator->CurrentState(), "walk");
+  EXPECT_TRUE(animator->GetBool("Walk"));
+  EXPECT_FALSE(animator->GetBool("Idle"));
+  EXPECT_FALSE(master->GetComponent<game::CharacterAnimator>()->changeState);
+
+  const sw::Vec3 start = master->Position();
+  float low = start.x;
+  float high = start.x;
+  std::set<int> headings;
+  for (int sample = 0; sample < 48; ++sample) {
+    backend.RunFor(0.25);
+    low = std::min(low, master->Position().x);
+    high = std::max(high, master->Position().x);
+    EXPECT_NEAR(master->Position().z, start.z, 1e-4f);
+    const sw::Vec3 arrow = vane->Rotation() * sw::Vec3(1.0f, 0.0f, 0.0f);
+    headings.insert(static_cast<int>(std::floor(std::atan2(arrow.z, arrow.x) * 2.0f)));
+  }
+  EXPECT_GT(high - low, 10.0f) << "he stood still";
+  EXPECT_GE(headings.size(), 10u) << "the vane did not come round";
+  EXPECT_EQ(animator->CurrentState(), "walk");
 }
 
 TEST_F(MenuSceneTest, ThePagesButtonsWorkFromAFingerOnceThePageHasSettled) {
