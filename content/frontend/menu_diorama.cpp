@@ -14,9 +14,11 @@
 #include "game/effects/rotate_component.h"
 #include "game/frontend/menu_train_movement.h"
 #include "game/gameplay/character_animator.h"
+#include "game/traffic/follow_train.h"
 #include "game/train/train_collision_handler.h"
 #include "game/train/train_movement_script.h"
 #include "platform/anim/animator.h"
+#include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/physics/rail_consist.h"
 #include "platform/physics/track_segment.h"
@@ -35,11 +37,13 @@ constexpr char kPond[] = "MenuPond";
 constexpr char kBoatMesh[] = "menu_boat";
 constexpr char kBoat[] = "MenuBoat";
 constexpr char kVaneMesh[] = "menu_weather_vane";
+constexpr char kBirdMesh[] = "menu_bird";
 constexpr char kTrackMeshPrefix[] = "menu_track_";
 constexpr char kSleepersMeshPrefix[] = "menu_sleepers_";
 constexpr char kBoard[] = "MenuBoard";
 constexpr char kTrackPrefix[] = "MenuTrack";
 constexpr char kSleepers[] = "Sleepers";
+constexpr char kEngineCar[] = "Engine";
 
 constexpr Vec2 kBoardSize_m{100.0f, 64.0f};
 constexpr float kBoardThickness_m = 1.2f;
@@ -83,6 +87,12 @@ constexpr float kMasterStride = 0.35f;  // radians of his swing a second
 const std::vector<AnimatorStateRule> kFigureRules{
     {"Walk", "walk"}, {"Run", "run"}, {"Sit", "sit"}, {"Drive", "drive"}, {"Idle", "idle"}};
 constexpr char kFigureRest[] = "idle";
+
+// A few birds over the board keep up with the little train, trailing it.
+constexpr float kFlockHeight_m = 14.0f;
+constexpr std::array kBirds{Vec3(0.0f), Vec3(-2.2f, 0.6f, -1.4f), Vec3(1.8f, -0.4f, -2.0f),
+                            Vec3(-0.6f, 1.0f, -3.2f), Vec3(2.8f, 0.8f, -0.6f)};
+constexpr Vec4 kBird{0.12f, 0.11f, 0.1f, 1.0f};
 
 // A weather vane on the first cottage's ridge, swinging round in the breeze by a fixed step a
 // frame: its arrow points along +x.
@@ -263,6 +273,28 @@ void AddStationMaster(Scene& scene) {
   pace.speed = kMasterStride;
 }
 
+// Wings spread in a shallow V, seen from above and from the side.
+MeshData MakeBirdMesh() {
+  MeshData bird;
+  for (const float side : {-1.0f, 1.0f})
+    bird.Append(BoxMesh({0.9f, 0.06f, 0.3f}),
+                Placement({side * 0.42f, 0.12f, 0.0f}, {0.0f, 0.0f, side * 20.0f}), kBird);
+  AddBox(bird, {0.0f, 0.0f, 0.1f}, {0.16f, 0.14f, 0.5f}, kBird);
+  return bird;
+}
+
+void AddFlock(Scene& scene, SceneObject& engine) {
+  RegisterOnce(kBirdMesh, MakeBirdMesh);
+  SceneObject& flock = scene.CreateObject(kMenuBirds);
+  flock.SetPosition(engine.Position() + Vec3(0.0f, kFlockHeight_m, 0.0f));
+  for (const Vec3& at : kBirds) {
+    SceneObject& bird = scene.CreateObject("Bird", &flock);
+    bird.SetLocalPosition(at);
+    bird.AddComponent<MeshRenderer>(kBirdMesh);
+  }
+  flock.AddComponent<game::followTrain>().Mytrain = &engine;
+}
+
 MeshData MakeVaneMesh() {
   MeshData vane;
   AddBox(vane, {0.0f, 0.9f, 0.0f}, {0.1f, 1.8f, 0.1f}, kIron);
@@ -361,7 +393,13 @@ game::MenuTrainMovement& BuildMenuDiorama(Scene& scene, const TrainModel& model)
   AddStationMaster(scene);
   AddWeatherVane(scene);
   const std::vector<TrackSegment*> loop = LayLoop(scene);
-  return MakeDioramaTrain(scene, model, *loop.front());
+  game::MenuTrainMovement& train = MakeDioramaTrain(scene, model, *loop.front());
+  if (SceneObject* engine = train.Object().FindChild(kEngineCar)) {
+    AddFlock(scene, *engine);
+  } else {
+    LogWarning("MenuScene: no engine for the birds to follow");
+  }
+  return train;
 }
 
 }  // namespace sw

@@ -6,8 +6,8 @@
 // CharacterAnimator's request), a weather vane turning on a cottage ("MenuWeatherVane"), and a
 // locomotive with one coach of the given model ("MenuTrain") standing on the near straight. The
 // train runs on its own through MenuTrainMovement on its engine's wheels, which waits disabled
-// until the intro ends. The board is centred on the origin with its top just under the rails
-// (y = 0).
+// until the intro ends; a few birds ("MenuBirds") trail it by followTrain. The board is centred on
+// the origin with its top just under the rails (y = 0).
 
 #include "content/trains/train_model.h"
 #include "platform/core/math.h"
@@ -26,6 +26,7 @@ inline constexpr float kMenuLoopRadius_m = 20.0f;
 inline constexpr char kMenuTrain[] = "MenuTrain";
 inline constexpr char kMenuStationMaster[] = "MenuStationMaster";
 inline constexpr char kMenuWeatherVane[] = "MenuWeatherVane";
+inline constexpr char kMenuBirds[] = "MenuBirds";
 
 game::MenuTrainMovement& BuildMenuDiorama(Scene& scene, const TrainModel& model);
 

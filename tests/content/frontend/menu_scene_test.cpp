@@ -187,6 +187,29 @@ TEST_F(MenuSceneTest, TheStationMasterPacesThePlatformAndTheVaneTurns) {
   EXPECT_EQ(animator->CurrentState(), "walk");
 }
 
+// Once the train runs the birds keep up with it round the loop, a little behind, at their height.
+TEST_F(MenuSceneTest, TheBirdsTrailTheTrainRoundTheLoop) {
+  StartMenu();
+  const sw::SceneObject* birds = engine.Find(sw::kMenuBirds);
+  const sw::SceneObject* car = engine.Find(sw::kMenuTrain)->FindChild("Engine");
+  ASSERT_NE(birds, nullptr);
+  ASSERT_NE(car, nullptr);
+  const float height = birds->Position().y;
+  backend.RunFor(8.0);
+  float travelled = 0.0f;
+  sw::Vec3 last = birds->Position();
+  for (int sample = 0; sample < 40; ++sample) {
+    backend.RunFor(0.5);
+    const sw::Vec3 at = birds->Position();
+    travelled += glm::length(at - last);
+    last = at;
+    EXPECT_NEAR(at.y, height, 1e-3f);
+    const sw::Vec3 trail = car->Position() - sw::Vec3(0.0f, 0.0f, 10.0f);
+    EXPECT_LT(glm::length(sw::Vec2(at.x - trail.x, at.z - trail.z)), 3.0f) << sample;
+  }
+  EXPECT_GT(travelled, 60.0f) << "the birds stayed behind";
+}
+
 TEST_F(MenuSceneTest, ThePagesButtonsWorkFromAFingerOnceThePageHasSettled) {
   StartMenu();
   backend.RunFor(4.0);
