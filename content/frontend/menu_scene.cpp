@@ -17,6 +17,7 @@
 #include "game/frontend/click_event_manager.h"
 #include "game/frontend/exit_page.h"
 #include "game/frontend/gui_click_event.h"
+#include "game/frontend/menu_anims.h"
 #include "game/frontend/menu_page_camera.h"
 #include "game/frontend/menu_page_handler.h"
 #include "game/frontend/menu_train_movement.h"
@@ -191,6 +192,8 @@ void AddMenuPage(Scene& scene, game::MenuPageHandler& menu) {
   AddText(scene, "QuitLabel", quit.Object(), Filling(), "QUIT",
           {kSmallSize, kWhite, TextAlignment::kMiddleCenter});
   BindClicksTo(quit, game::ExitPage::Obj, "MenuScene");
+  // It bounces in from the right in the slide-in's last slot, while the camera glides.
+  quit.Object().AddComponent<game::MenuAnims>().MoreBtn = &quit.Object();
 }
 
 void AddNoticeBanner(Scene& scene) {

@@ -265,6 +265,20 @@ TEST_F(MenuSceneTest, ComingBackToTheMenuStartsItAfresh) {
 // page behind nor the back key does anything. No puts the question away and hands the page back.
 // The question outlives the menu, so a menu built again asks with the same one, and Yes asks the
 // platform to quit.
+// Quit waits off the right of the screen, then bounces in to its place during the intro.
+TEST_F(MenuSceneTest, QuitSlidesInFromTheRight) {
+  StartMenu();
+  sw::SceneObject* quit = engine.Find("Quit");
+  ASSERT_NE(quit, nullptr);
+  const float width = engine.GetInput().ScreenSize().x;
+  backend.RunFor(1.0);
+  EXPECT_GT(quit->GetComponent<sw::RectTransform>()->ScreenRect().min.x, width);
+  backend.RunFor(1.5);
+  const sw::Rect placed = quit->GetComponent<sw::RectTransform>()->ScreenRect();
+  EXPECT_LT(placed.max.x, width);
+  EXPECT_GT(placed.min.x, 0.5f * width);
+}
+
 TEST_F(MenuSceneTest, QuitAsksBeforeTheGameIsLeft) {
   const auto exits = [this] {
     return std::count(services.begin(), services.end(), game::eBUTTON_CALL_STATE::Exit);
