@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,11 +16,13 @@
 #include "game/frontend/menu_train_movement.h"
 #include "game/gameplay/character_animator.h"
 #include "game/traffic/follow_train.h"
+#include "game/train/path_enabler_zel.h"
 #include "game/train/train_collision_handler.h"
 #include "game/train/train_movement_script.h"
 #include "platform/anim/animator.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
+#include "platform/physics/collider.h"
 #include "platform/physics/rail_consist.h"
 #include "platform/physics/track_segment.h"
 #include "platform/physics/track_shapes.h"
@@ -38,6 +41,8 @@ constexpr char kBoatMesh[] = "menu_boat";
 constexpr char kBoat[] = "MenuBoat";
 constexpr char kVaneMesh[] = "menu_weather_vane";
 constexpr char kBirdMesh[] = "menu_bird";
+constexpr char kSignalPostMesh[] = "menu_signal_post";
+constexpr char kSignalArmMesh[] = "menu_signal_arm";
 constexpr char kTrackMeshPrefix[] = "menu_track_";
 constexpr char kSleepersMeshPrefix[] = "menu_sleepers_";
 constexpr char kBoard[] = "MenuBoard";
@@ -93,6 +98,18 @@ constexpr float kFlockHeight_m = 14.0f;
 constexpr std::array kBirds{Vec3(0.0f), Vec3(-2.2f, 0.6f, -1.4f), Vec3(1.8f, -0.4f, -2.0f),
                             Vec3(-0.6f, 1.0f, -3.2f), Vec3(2.8f, 0.8f, -0.6f)};
 constexpr Vec4 kBird{0.12f, 0.11f, 0.1f, 1.0f};
+
+// A semaphore at the far end of the right-hand curve, facing the train as it comes round: the
+// arm drops to danger once the engine has passed, and rises again on the far straight.
+constexpr float kCurveCentreX_m = 0.5f * kMenuLoopStraight_m;
+constexpr Vec3 kSignalAt{kCurveCentreX_m + kMenuLoopRadius_m + 3.0f, 0.0f, 0.0f};
+constexpr float kArmHeight_m = 6.2f;
+constexpr float kClearArm_deg = 45.0f;
+constexpr float kPassedSignal_deg = 30.0f;  // how far round the curve past the signal
+constexpr Vec3 kResetAt{0.0f, 0.0f, kMenuLoopRadius_m};
+constexpr Vec3 kSignalVolume_m{4.0f, 6.0f, 4.0f};
+constexpr Vec4 kSignalRed{0.8f, 0.12f, 0.1f, 1.0f};
+constexpr Vec4 kSignalWhite{0.92f, 0.92f, 0.9f, 1.0f};
 
 // A weather vane on the first cottage's ridge, swinging round in the breeze by a fixed step a
 // frame: its arrow points along +x.
@@ -295,6 +312,58 @@ void AddFlock(Scene& scene, SceneObject& engine) {
   flock.AddComponent<game::followTrain>().Mytrain = &engine;
 }
 
+MeshData MakeSignalPostMesh() {
+  MeshData post;
+  AddBox(post, {0.0f, 0.5f * kArmHeight_m + 0.4f, 0.0f}, {0.3f, kArmHeight_m + 0.8f, 0.3f},
+         kSignalWhite);
+  AddBox(post, {0.0f, 0.1f, 0.0f}, {1.0f, 0.2f, 1.0f}, kDarkWood);
+  return post;
+}
+
+// Pivoted at its inner end, reaching out over the track (-x), its face towards the train (-z).
+MeshData MakeSignalArmMesh() {
+  MeshData arm;
+  AddBox(arm, {-1.3f, 0.0f, -0.2f}, {2.4f, 0.4f, 0.08f}, kSignalRed);
+  AddBox(arm, {-2.1f, 0.0f, -0.25f}, {0.3f, 0.42f, 0.02f}, kSignalWhite);
+  return arm;
+}
+
+SceneObject& AddSignalArm(Scene& scene, SceneObject& post, const char* name, float up_deg) {
+  SceneObject& arm = scene.CreateObject(name, &post);
+  arm.SetLocalPosition({0.0f, kArmHeight_m, 0.0f});
+  arm.SetLocalRotation(EulerDegrees({0.0f, 0.0f, -up_deg}));
+  arm.AddComponent<MeshRenderer>(kSignalArmMesh);
+  return arm;
+}
+
+void AddSignalVolume(Scene& scene, SceneObject& signal, const char* name, Vec3 at,
+                     SceneObject& shows, SceneObject& hides) {
+  SceneObject& volume = scene.CreateObject(name, &signal);
+  volume.SetPosition(at);
+  volume.AddComponent<Collider>(kSignalVolume_m, Vec3(0.0f, 0.5f * kSignalVolume_m.y - 1.0f, 0.0f),
+                                true);
+  auto& enabler = volume.AddComponent<game::PathEnabler_zel>();
+  enabler.EnablePaths.emplace_back(&shows);
+  enabler.DisablePaths.emplace_back(&hides);
+}
+
+void AddSignal(Scene& scene) {
+  RegisterOnce(kSignalPostMesh, MakeSignalPostMesh);
+  RegisterOnce(kSignalArmMesh, MakeSignalArmMesh);
+  SceneObject& signal = scene.CreateObject(kMenuSignal);
+  SceneObject& post = scene.CreateObject("SignalPost", &signal);
+  post.SetPosition(kSignalAt);
+  post.AddComponent<MeshRenderer>(kSignalPostMesh);
+  SceneObject& clear = AddSignalArm(scene, post, kMenuSignalClear, kClearArm_deg);
+  SceneObject& danger = AddSignalArm(scene, post, kMenuSignalDanger, 0.0f);
+  danger.SetActive(false);
+  const float past = glm::radians(kPassedSignal_deg);
+  const Vec3 passed{kCurveCentreX_m + kMenuLoopRadius_m * std::cos(past), 0.0f,
+                    kMenuLoopRadius_m * std::sin(past)};
+  AddSignalVolume(scene, signal, "SignalPassed", passed, danger, clear);
+  AddSignalVolume(scene, signal, "SignalReset", kResetAt, clear, danger);
+}
+
 MeshData MakeVaneMesh() {
   MeshData vane;
   AddBox(vane, {0.0f, 0.9f, 0.0f}, {0.1f, 1.8f, 0.1f}, kIron);
@@ -392,6 +461,7 @@ game::MenuTrainMovement& BuildMenuDiorama(Scene& scene, const TrainModel& model)
   AddBoat(scene);
   AddStationMaster(scene);
   AddWeatherVane(scene);
+  AddSignal(scene);
   const std::vector<TrackSegment*> loop = LayLoop(scene);
   game::MenuTrainMovement& train = MakeDioramaTrain(scene, model, *loop.front());
   if (SceneObject* engine = train.Object().FindChild(kEngineCar)) {

@@ -6,8 +6,11 @@
 // CharacterAnimator's request), a weather vane turning on a cottage ("MenuWeatherVane"), and a
 // locomotive with one coach of the given model ("MenuTrain") standing on the near straight. The
 // train runs on its own through MenuTrainMovement on its engine's wheels, which waits disabled
-// until the intro ends; a few birds ("MenuBirds") trail it by followTrain. The board is centred on
-// the origin with its top just under the rails (y = 0).
+// until the intro ends; a few birds ("MenuBirds") trail it by followTrain, and a semaphore
+// ("MenuSignal") on the right-hand curve shows danger ("SignalDanger") from when the engine has
+// passed it until it reaches the far straight, else clear ("SignalClear"), each switched by a
+// PathEnabler_zel volume on the track. The board is centred on the origin with its top just
+// under the rails (y = 0).
 
 #include "content/trains/train_model.h"
 #include "platform/core/math.h"
@@ -27,6 +30,9 @@ inline constexpr char kMenuTrain[] = "MenuTrain";
 inline constexpr char kMenuStationMaster[] = "MenuStationMaster";
 inline constexpr char kMenuWeatherVane[] = "MenuWeatherVane";
 inline constexpr char kMenuBirds[] = "MenuBirds";
+inline constexpr char kMenuSignal[] = "MenuSignal";
+inline constexpr char kMenuSignalClear[] = "SignalClear";
+inline constexpr char kMenuSignalDanger[] = "SignalDanger";
 
 game::MenuTrainMovement& BuildMenuDiorama(Scene& scene, const TrainModel& model);
 

@@ -210,6 +210,38 @@ TEST_F(MenuSceneTest, TheBirdsTrailTheTrainRoundTheLoop) {
   EXPECT_GT(travelled, 60.0f) << "the birds stayed behind";
 }
 
+// The semaphore shows clear until the engine passes it on the right-hand curve, then danger
+// until the engine reaches the far straight, lap after lap.
+TEST_F(MenuSceneTest, TheSignalFallsBehindTheTrainAndClearsOnTheFarStraight) {
+  StartMenu();
+  const sw::SceneObject* car = engine.Find(sw::kMenuTrain)->FindChild("Engine");
+  const sw::SceneObject* clear = engine.Find(sw::kMenuSignalClear);
+  ASSERT_NE(car, nullptr);
+  ASSERT_NE(clear, nullptr);
+  const sw::SceneObject* danger = clear->Parent()->FindChild(sw::kMenuSignalDanger);
+  ASSERT_NE(danger, nullptr);
+  EXPECT_TRUE(clear->IsActiveSelf());
+  EXPECT_FALSE(danger->IsActiveSelf());
+  int dangers = 0;
+  int clears = 0;
+  for (int sample = 0; sample < 240; ++sample) {
+    backend.RunFor(0.25);
+    ASSERT_NE(clear->IsActiveSelf(), danger->IsActiveSelf()) << "both arms or none";
+    const sw::Vec3 at = car->Position();
+    // Well past the signal on the curve's far half, and well along the far straight.
+    if (at.x > 22.0f && at.z > 14.0f) {
+      EXPECT_TRUE(danger->IsActiveSelf()) << sample;
+      ++dangers;
+    }
+    if (at.x < -8.0f && at.z > 14.0f) {
+      EXPECT_TRUE(clear->IsActiveSelf()) << sample;
+      ++clears;
+    }
+  }
+  EXPECT_GT(dangers, 0) << "never seen past the signal";
+  EXPECT_GT(clears, 0) << "never seen on the far straight";
+}
+
 TEST_F(MenuSceneTest, ThePagesButtonsWorkFromAFingerOnceThePageHasSettled) {
   StartMenu();
   backend.RunFor(4.0);
