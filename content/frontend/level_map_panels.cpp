@@ -8,6 +8,7 @@
 #include "content/hud/panel_motion.h"
 #include "content/hud/ui_elements.h"
 #include "game/core/global_variables.h"
+#include "game/effects/button_animation_for_ads.h"
 #include "game/effects/button_anims.h"
 #include "game/effects/move_ui_base.h"
 #include "game/frontend/level_selection_handler.h"
@@ -31,6 +32,7 @@ constexpr Vec2 kCardTop{0.5f, 1.0f};
 constexpr Vec2 kCardBottom{0.5f, 0.0f};
 constexpr Vec2 kWideButton{220.0f, 90.0f};
 constexpr float kSlide_s = 0.4f;
+constexpr float kMoreGamesPulse_s = 0.6f;
 
 // Slides in from one screen below (or above) and back out there.
 void SlideIn(SceneObject& element, bool from_above) {
@@ -111,9 +113,11 @@ void BuildLevelPage(Scene& scene, game::LevelSelectionHandler& handler, game::Le
   handler._CoinsText =
       &AddText(scene, "CoinsText", bar, PinnedAt(kTopRight, {-86.0f, -8.0f}, {120.0f, 60.0f}), "0",
                {kLabelSize, kWhite, TextAlignment::kMiddleLeft});
-  BindClicksTo(AddButton(scene, "MoreGames", bar,
-                         PinnedAt(kTopRight, {-12.0f, -8.0f}, {60.0f, 60.0f}), "icon_more_games"),
-               game::LevelSelectionHandler::Instance, "level map");
+  Button& more = AddButton(scene, "MoreGames", bar,
+                           PinnedAt(kTopRight, {-12.0f, -8.0f}, {60.0f, 60.0f}), "icon_more_games");
+  BindClicksTo(more, game::LevelSelectionHandler::Instance, "level map");
+  // The maker's other games pulse gently, for the eye.
+  more.Object().AddComponent<game::ButtonAnimationForAds>().timeForAnim = kMoreGamesPulse_s;
   SceneObject& arrows = AddElement(scene, "PagingArrows", root, Filling()).Object();
   SlideIn(arrows, false);
   AddPagingArrow(scene, "LeftArrow", arrows, {0.0f, 0.0f}, 14.0f, "icon_arrow_left", pages,

@@ -15,7 +15,9 @@
 #include "game/effects/glowing_a.h"
 #include "game/effects/move_ui_base.h"
 #include "game/frontend/click_event_manager.h"
+#include "game/frontend/exit_page.h"
 #include "game/frontend/gui_click_event.h"
+#include "game/frontend/menu_anims.h"
 #include "game/frontend/menu_page_camera.h"
 #include "game/frontend/menu_page_handler.h"
 #include "game/frontend/menu_train_movement.h"
@@ -43,6 +45,9 @@ constexpr char kMenuController[] = "MenuPageHandler";
 constexpr char kClickEvent[] = "GUIClickEvent";
 constexpr char kMenuPage[] = "MenuPage";
 constexpr char kNoticeBanner[] = "NoticeBanner";
+constexpr char kExitPage[] = "ExitPage";
+constexpr char kQuit[] = "Quit";
+constexpr char kExitQuestion[] = "LEAVE STEELWAY?";
 constexpr char kGameTitle[] = "STEELWAY";
 constexpr Vec4 kPlayGlow{0.45f, 0.95f, 0.5f, 1.0f};
 
@@ -64,6 +69,7 @@ constexpr float kHazeTo_m = 420.0f;
 
 constexpr int kPageSortOrder = 10;
 constexpr int kBannerSortOrder = 20;
+constexpr int kExitSortOrder = 30;
 constexpr Vec4 kTitleColor{1.0f, 0.92f, 0.72f, 1.0f};
 constexpr Vec4 kTitleBacking{0.2f, 0.12f, 0.07f, 0.78f};
 constexpr float kGameTitleSize = 104.0f;
@@ -179,6 +185,15 @@ void AddMenuPage(Scene& scene, game::MenuPageHandler& menu) {
   menu.soundoff = sounds.Object().FindChild("SoundOff");
   AddAchievementsPage(scene, page);
   AddSettingsButton(scene, page, PinnedAt({1.0f, 1.0f}, {-kMargin, -kMargin}, {200.0f, 64.0f}));
+
+  Button& quit = AddButton(scene, kQuit, page,
+                           PinnedAt({1.0f, 1.0f}, {-kMargin, -kMargin - 80.0f}, {200.0f, 64.0f}),
+                           "rounded_button", kPanel);
+  AddText(scene, "QuitLabel", quit.Object(), Filling(), "QUIT",
+          {kSmallSize, kWhite, TextAlignment::kMiddleCenter});
+  BindClicksTo(quit, game::ExitPage::Obj, "MenuScene");
+  // It bounces in from the right in the slide-in's last slot, while the camera glides.
+  quit.Object().AddComponent<game::MenuAnims>().MoreBtn = &quit.Object();
 }
 
 void AddNoticeBanner(Scene& scene) {
@@ -199,6 +214,35 @@ void AddNoticeBanner(Scene& scene) {
   });
 }
 
+Button& AddExitChoice(Scene& scene, const char* name, SceneObject& card, float x, Vec4 color,
+                      const char* label) {
+  Button& button = AddButton(scene, name, card, PinnedAt({0.5f, 0.0f}, {x, 36.0f}, {220.0f, 90.0f}),
+                             "rounded_button", color);
+  AddText(scene, std::string(name) + "Label", button.Object(), Filling(), label,
+          {kLabelSize + 4.0f, kWhite, TextAlignment::kMiddleCenter});
+  BindClicksTo(button, game::ExitPage::Obj, "ExitPage");
+  return button;
+}
+
+// Opened by the page's Quit button: the dimmer keeps touches off the page behind the question.
+// The overlay outlives the menu, so each later menu finds the first one.
+void AddExitPage(Scene& scene) {
+  Canvas& canvas = AddCanvas(scene, kExitPage, kExitSortOrder);
+  SceneObject& root = canvas.Object();
+  SceneObject& backdrop = AddImage(scene, "NewExitBG", root, Filling(), "", kDimmer).Object();
+  SceneObject& card =
+      AddImage(scene, "ExitImg", backdrop, PinnedAt(Vec2(0.5f), Vec2(0.0f), {620.0f, 300.0f}),
+               "rounded_panel", kPopUpPanel)
+          .Object();
+  AddText(scene, "ExitQuestion", card, PinnedAt({0.5f, 1.0f}, {0.0f, -40.0f}, {580.0f, 70.0f}),
+          kExitQuestion, {kTitleSize, kWhite, TextAlignment::kMiddleCenter});
+  AddExitChoice(scene, "ExitYes", card, -130.0f, kStop, "YES");
+  AddExitChoice(scene, "ExitNo", card, 130.0f, kGo, "NO");
+  auto& page = root.AddComponent<game::ExitPage>();
+  page._NewExitBG = &backdrop;
+  page.ExitImg = &card;
+}
+
 }  // namespace
 
 void BuildMenuScene(Scene& scene, std::span<const TrainModel> trains) {
@@ -215,6 +259,7 @@ void BuildMenuScene(Scene& scene, std::span<const TrainModel> trains) {
   menu._cameraScr = &intro;
   AddMenuPage(scene, menu);
   AddNoticeBanner(scene);
+  AddExitPage(scene);
   scene.CreateObject(kClickEvent).AddComponent<game::GUIClickEvent>();
 }
 

@@ -5,7 +5,9 @@
 // "MoreGames" and "Sounds" (with the icons "SoundOn" and "SoundOff"). Play and Sounds click
 // through the front end's click dispatcher; the page's own MoreGames calls the menu controller
 // directly, since the dispatcher drops that name. A banner ("NoticeBanner") shows the
-// platform's notices for the player; "GUIClickEvent" passes the back key on.
+// platform's notices for the player; "GUIClickEvent" passes the back key on. The page's "Quit"
+// opens the exit overlay ("ExitPage", kept for the whole run), whose "ExitYes" and "ExitNo"
+// click into it as Quit does.
 
 #include <span>
 

@@ -13,6 +13,7 @@
 #include "game/effects/texture_change_aniamtion.h"
 #include "game/effects/type2_script.h"
 #include "game/effects/type3_script.h"
+#include "game/gameplay/timer_for_levels.h"
 #include "platform/core/scene.h"
 #include "platform/ui/button.h"
 #include "platform/ui/canvas.h"
@@ -31,6 +32,7 @@ constexpr Vec2 kWideButton{220.0f, 100.0f};
 constexpr float kButtonRowY = 28.0f;
 constexpr Vec4 kNextGlow{0.55f, 0.95f, 0.6f, 1.0f};
 constexpr Vec2 kSparkSize{26.0f, 26.0f};
+constexpr char kDrivingTime[] = "DrivingTime";
 
 // A hidden pop-up: its own canvas, a dimmer that keeps touches off what lies behind, and a card.
 // Shown, the dimmer fades in and the card pops up; hidden, the dimmer fades out. Returns the
@@ -147,10 +149,15 @@ void BuildLevelFailed(Scene& scene, int sort_order) {
 }
 
 void BuildPause(Scene& scene, int sort_order) {
-  SceneObject& card = AddPopUp(scene, "PausePopUp", sort_order, {640.0f, 480.0f});
+  SceneObject& card = AddPopUp(scene, "PausePopUp", sort_order, {640.0f, 520.0f});
   AddTitle(scene, "PauseTitle", card, "PAUSED", kWhite);
   AddText(scene, "CurrentLevel", card, PinnedAt(kCardTop, {0.0f, -96.0f}, {300.0f, 44.0f}),
           "Level 1", {kLabelSize, kWhite, TextAlignment::kMiddleCenter});
+  // How long this run has been driven, stations and pauses left out.
+  AddText(scene, kDrivingTime, card, PinnedAt(kCardTop, {0.0f, -142.0f}, {300.0f, 32.0f}),
+          "Time - 00 : 00", {kSmallSize, kGold, TextAlignment::kMiddleCenter})
+      .Object()
+      .AddComponent<game::TimerForLevels>();
   AddWideButton(scene, "Resume", card, kCentre, {0.0f, 20.0f}, "RESUME");
   AddIconButton(scene, "Home", card, -210.0f, "icon_home");
   AddIconButton(scene, "Retry", card, -70.0f, "icon_retry");

@@ -5,6 +5,7 @@
 #include <cctype>
 
 #include "content/scenes/digit_font.h"
+#include "content/scenes/glyph_painter.h"
 #include "platform/render/rgba_image.h"
 #include "platform/render/texture_library.h"
 
@@ -51,29 +52,16 @@ bool Filled(char c, int column, int row) {
 
 RgbaImage PaintBoard(const std::string& name) {
   RgbaImage image(kWidth_px, kHeight_px, kLetters);
-  for (int y = kRim_px; y < kHeight_px - kRim_px; ++y) {
-    for (int x = kRim_px; x < kWidth_px - kRim_px; ++x)
-      image.Set(x, y, kBoard);
-  }
+  FillRect(image, kRim_px, kRim_px, kWidth_px - kRim_px, kHeight_px - kRim_px, kBoard);
   // Letters stand one cell apart; the cell is as large as the board lets the name be.
-  const int columns = std::max(1, static_cast<int>(name.size()) * (kGlyphColumns + 1) - 1);
+  const int columns = std::max(1, GlyphLineCells(name.size(), kGlyphColumns));
   const int cell = std::max(
       1, std::min((kHeight_px - 4 * kRim_px) / kGlyphRows, (kWidth_px - 4 * kRim_px) / columns));
-  const int left = (kWidth_px - columns * cell) / 2;
-  const int top = (kHeight_px - kGlyphRows * cell) / 2;
-  for (size_t i = 0; i < name.size(); ++i) {
-    for (int row = 0; row < kGlyphRows; ++row) {
-      for (int column = 0; column < kGlyphColumns; ++column) {
-        if (!Filled(name[i], column, row)) continue;
-        const int x0 = left + (static_cast<int>(i) * (kGlyphColumns + 1) + column) * cell;
-        const int y0 = top + row * cell;
-        for (int y = y0; y < y0 + cell; ++y) {
-          for (int x = x0; x < x0 + cell; ++x)
-            image.Set(x, y, kLetters);
-        }
-      }
-    }
-  }
+  const GlyphLine line =
+      CentredGlyphLine(name.size(), kGlyphColumns, kGlyphRows, cell, kWidth_px, kHeight_px);
+  PaintGlyphLine(
+      image, line, [&name](size_t i, int column, int row) { return Filled(name[i], column, row); },
+      kLetters);
   return image;
 }
 

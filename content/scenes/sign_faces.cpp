@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/scenes/digit_font.h"
+#include "content/scenes/glyph_painter.h"
 #include "platform/render/rgba_image.h"
 #include "platform/render/texture_library.h"
 
@@ -25,26 +26,17 @@ RgbaImage PaintFace(const std::string& digits) {
       if (r <= 1.0f && r > kRingInside) image.Set(x, y, kRed);
     }
   }
-  if (digits.empty()) return image;
   // Each cell of the digit grid is `scale` pixels; digits stand one cell apart.
-  const int columns = static_cast<int>(digits.size()) * 4 - 1;
   const int scale = digits.size() > 2 ? 3 : 5;
-  const int left = (kSize_px - columns * scale) / 2;
-  const int top = (kSize_px - 5 * scale) / 2;
-  for (size_t d = 0; d < digits.size(); ++d) {
-    const auto& glyph = kDigitGlyphs[static_cast<size_t>(digits[d] - '0')];
-    for (int row = 0; row < kDigitRows; ++row) {
-      for (int column = 0; column < kDigitColumns; ++column) {
-        if (glyph[static_cast<size_t>(row)][static_cast<size_t>(column)] != '#') continue;
-        const int x0 = left + (static_cast<int>(d) * 4 + column) * scale;
-        const int y0 = top + row * scale;
-        for (int y = y0; y < y0 + scale; ++y) {
-          for (int x = x0; x < x0 + scale; ++x)
-            image.Set(x, y, kBlack);
-        }
-      }
-    }
-  }
+  const GlyphLine line =
+      CentredGlyphLine(digits.size(), kDigitColumns, kDigitRows, scale, kSize_px, kSize_px);
+  PaintGlyphLine(
+      image, line,
+      [&digits](size_t d, int column, int row) {
+        return kDigitGlyphs[static_cast<size_t>(digits[d] - '0')][static_cast<size_t>(row)]
+                           [static_cast<size_t>(column)] == '#';
+      },
+      kBlack);
   return image;
 }
 

@@ -14,6 +14,7 @@
 #include "game/traffic/path_manager.h"
 #include "game/traffic/train_ai.h"
 #include "game/traffic/train_ai_enable_on_trigger.h"
+#include "game/traffic/waypoint_manager.h"
 #include "game/train/train_collision_handler.h"
 #include "game/train/train_movement_script.h"
 #include "game/train/train_wheels.h"
@@ -34,6 +35,7 @@ using game::eTRIGGER_STATE;
 constexpr char kTraffic[] = "Traffic";
 constexpr char kCarStart[] = "CarStart";
 constexpr char kCarPrefix[] = "Car_";
+constexpr char kCarPaths[] = "CarPaths";
 constexpr char kCarPathPrefix[] = "CarPath_";
 constexpr char kCarBody[] = "CarBody";
 constexpr char kWaypointPrefix[] = "Waypoint_";
@@ -133,6 +135,7 @@ void BuildRoadTraffic(SceneObject& crossing_group, const LevelCrossingEvent& cro
   SceneObject& group = scene.CreateObject(kTraffic, &crossing_group);
   auto& start = MakeStartVolume(group, kCarStart, geometry.PoseAt(crossing.TrafficStartAt_m()),
                                 eTRIGGER_STATE::AICarStart);
+  SceneObject& paths = scene.CreateObject(kCarPaths, &group);
   std::array<size_t, 2> queued{0, 0};  // from the left, from the right
   for (size_t i = 0; i < traffic.cars.size(); ++i) {
     const RoadCar& car = traffic.cars[i];
@@ -151,7 +154,9 @@ void BuildRoadTraffic(SceneObject& crossing_group, const LevelCrossingEvent& cro
         road_end - ahead * (half + RoadCar::kSpacing_m * static_cast<float>(place)) + lane};
 
     const std::string number = std::to_string(i + 1);
-    SceneObject& path_object = scene.CreateObject(kCarPathPrefix + number, &group);
+    // Named after the crossing too: the scene's path registry holds every crossing's paths.
+    SceneObject& path_object =
+        scene.CreateObject(crossing_group.Name() + "_" + kCarPathPrefix + number, &paths);
     auto& path = path_object.AddComponent<game::PathManager>();
     path.waypoints = MakeWaypoints(path_object, points);
 
@@ -175,6 +180,8 @@ void BuildRoadTraffic(SceneObject& crossing_group, const LevelCrossingEvent& cro
     mover.delaytime = car.delay_s;
     start._CarsAIScript.emplace_back(&mover);
   }
+  // Made last, so that it finds every path when its level is switched on.
+  paths.AddComponent<game::WaypointManager>();
 }
 
 SceneObject& BuildAiTrain(SceneObject& parent, const AiTrainEvent& train, int number,

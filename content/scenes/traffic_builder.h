@@ -6,8 +6,9 @@
 // A crossing's traffic, under the crossing's group as "Traffic":
 //   CarStart     the AICarStart volume, its TrainAIEnableOnTrigger starting every car's mover
 //   Car_K        a car on the right-hand lane at its road end, queued behind those before it,
-//                with a hoMove over its own path CarPath_K (from there, over the track, to where
-//                it parks at the far end)
+//                with a hoMove over its own path (from there, over the track, to where it
+//                parks at the far end)
+//   CarPaths     the WaypointManager registering the cars' paths, <crossing>_CarPath_K
 // An AI train, "AITrain_"+N, built from its train table entry without the player's controls:
 //   Track        its track, laid from its start
 //   Path         the PathManager (the path mover) or the waypoints (the waypoint mover), every

@@ -1,5 +1,7 @@
 #include "game/effects/type3_script.h"
 
+#include <array>
+
 #include "platform/core/scene_object.h"
 #include "platform/engine/engine.h"
 #include "platform/tween/tween_system.h"
@@ -21,15 +23,26 @@ constexpr float kUnitsPerIcon = 0.5f;
 constexpr int kX = 0;
 constexpr int kY = 1;
 
+// One step of the sparks' round: both move along one axis, to their offsets from the rest point.
+struct SparkMove {
+  int axis;
+  float spark1;
+  float spark2;
+  float seconds;
+};
+constexpr std::array<SparkMove, 4> kSparkMoves{{
+    {kX, kFarLeft, kFarRight, kAcross_s},
+    {kY, kFirstRise, kFirstRise, kRise_s},
+    {kX, kFarRight, kFarLeft, kAcross_s},
+    {kY, kSecondRise, kSecondRise, kRise_s},
+}};
+
 }  // namespace
 
 void type3Script::BindMethods(sw::MethodTable<type3Script>& table) {
   table.Add("IconScaleIn", &type3Script::IconScaleIn);
   table.Add("IconScaleOut", &type3Script::IconScaleOut);
-  table.Add("SparkStep1", &type3Script::SparkStep1);
-  table.Add("SparkStep2", &type3Script::SparkStep2);
-  table.Add("SparkStep3", &type3Script::SparkStep3);
-  table.Add("SparkStep4", &type3Script::SparkStep4);
+  table.Add("SparkStep", &type3Script::SparkStep);
 }
 
 void type3Script::OnStart() {
@@ -41,7 +54,8 @@ void type3Script::OnStart() {
   posX = at.x;
   posY = at.y - kRestBelow * unit_;
   IconScaleIn();
-  SparkStep1();
+  next_spark_move_ = 0;
+  SparkStep();
 }
 
 void type3Script::IconScaleIn() {
@@ -54,28 +68,12 @@ void type3Script::IconScaleOut() {
   CallLater("IconScaleIn", kIconHalf_s);
 }
 
-void type3Script::SparkStep1() {
-  MoveSpark(type3Spark1, kX, kFarLeft, kAcross_s);
-  MoveSpark(type3Spark2, kX, kFarRight, kAcross_s);
-  CallLater("SparkStep2", kAcross_s);
-}
-
-void type3Script::SparkStep2() {
-  MoveSpark(type3Spark1, kY, kFirstRise, kRise_s);
-  MoveSpark(type3Spark2, kY, kFirstRise, kRise_s);
-  CallLater("SparkStep3", kRise_s);
-}
-
-void type3Script::SparkStep3() {
-  MoveSpark(type3Spark1, kX, kFarRight, kAcross_s);
-  MoveSpark(type3Spark2, kX, kFarLeft, kAcross_s);
-  CallLater("SparkStep4", kAcross_s);
-}
-
-void type3Script::SparkStep4() {
-  MoveSpark(type3Spark1, kY, kSecondRise, kRise_s);
-  MoveSpark(type3Spark2, kY, kSecondRise, kRise_s);
-  CallLater("SparkStep1", kRise_s);
+void type3Script::SparkStep() {
+  const SparkMove& move = kSparkMoves[next_spark_move_];
+  MoveSpark(type3Spark1, move.axis, move.spark1, move.seconds);
+  MoveSpark(type3Spark2, move.axis, move.spark2, move.seconds);
+  next_spark_move_ = (next_spark_move_ + 1) % kSparkMoves.size();
+  CallLater("SparkStep", move.seconds);
 }
 
 void type3Script::MoveSpark(const sw::Ref<sw::SceneObject>& spark, int axis, float offset,

@@ -10,6 +10,8 @@
 // height on the screen (the object's own when MGIcon is not set), so the sparks circle the icon,
 // just past its edges, at any size.
 
+#include <cstddef>
+
 #include "platform/core/component.h"
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
@@ -31,10 +33,8 @@ class type3Script : public sw::Behaviour<type3Script> {
 
   void IconScaleIn();
   void IconScaleOut();
-  void SparkStep1();
-  void SparkStep2();
-  void SparkStep3();
-  void SparkStep4();
+  // Starts the sparks' next step of the four, and the one after when it is done.
+  void SparkStep();
 
  private:
   // Moves a spark along one axis (0 x, 1 y) to `offset` units from the rest point, over
@@ -43,6 +43,7 @@ class type3Script : public sw::Behaviour<type3Script> {
   void ScaleIcon(float to);
 
   float unit_ = 1.0f;
+  size_t next_spark_move_ = 0;
 };
 
 }  // namespace game

@@ -3,6 +3,12 @@
 // showNewExitU5 and hideNewExitU5 show and hide its camera and background, ShowBGAskLives opens
 // the friends-invite parts and HideInviteOnly goes back to the plain exit picture. Leaving the
 // application is the gateway's Exit request, not this overlay's.
+// The menu's "Quit" button and the overlay's "ExitYes" and "ExitNo" click into OnButtonClick:
+// Quit opens the overlay only while the menu page takes clicks (not in the intro or a page
+// change) and holds the menu busy while it shows; ExitYes sends the Exit request; ExitNo closes
+// it and hands the page back. Other names do nothing.
+
+#include <string>
 
 #include "platform/core/component.h"
 #include "platform/core/ref.h"
@@ -32,6 +38,8 @@ class ExitPage : public sw::Behaviour<ExitPage> {
   void hideNewExitU5();
   void ShowBGAskLives();
   void HideInviteOnly();
+
+  void OnButtonClick(const std::string& name);
 
  private:
   void ShowNewExit(bool shown);

@@ -182,6 +182,7 @@ TEST(Scenario, CommandsAndTheBackKeyReachTheMenuThroughTheClickDispatcher) {
   const std::string sounds = "CheckForSounds";
   EXPECT_FALSE(Snapshot(run.report, "intro")["prefs"].contains(sounds)) << "taken in the intro";
   json menu = Snapshot(run.report, "menu");
+  EXPECT_FALSE(Ui(menu, "ExitQuestion")["visible"].get<bool>()) << "the back key asked";
   EXPECT_EQ(menu["scene"], "MenuScene");
   EXPECT_EQ(menu["globals"]["mMenuState"], "Menu");
   EXPECT_EQ(menu["globals"]["mCurrentScene"], "Menu");
@@ -189,6 +190,9 @@ TEST(Scenario, CommandsAndTheBackKeyReachTheMenuThroughTheClickDispatcher) {
     EXPECT_FALSE(event["type"] == "service" && event["kind"] == "MoreGames")
         << "the dispatcher passed a more-games name on";
   }
+  json asked = Snapshot(run.report, "exit asked");
+  EXPECT_EQ(asked["globals"]["mMenuState"], "ExitPopUp");
+  EXPECT_TRUE(Ui(asked, "ExitQuestion")["visible"].get<bool>());
   json off = Snapshot(run.report, "sound off");
   EXPECT_EQ(off["prefs"][sounds], 1);
   EXPECT_TRUE(Ui(off, "SoundOff")["visible"].get<bool>());

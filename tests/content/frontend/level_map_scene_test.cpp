@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -139,6 +140,22 @@ TEST_F(RealLevelMapTest, ALevelButtonGivesWayUnderTheFinger) {
   backend.RunFor(0.6);
   EXPECT_NEAR(button.LocalScale().x, rest.x, 1e-4f);
   EXPECT_NEAR(button.LocalScale().z, rest.z, 1e-4f);
+}
+
+// The top bar's More Games button pulses for attention, swelling by a tenth and back.
+TEST_F(RealLevelMapTest, MoreGamesPulses) {
+  Open();
+  const SceneObject& more = Named("MoreGames");
+  const float rest = more.LocalScale().x;
+  float low = rest;
+  float high = rest;
+  for (int sample = 0; sample < 40; ++sample) {
+    backend.RunFor(0.1);
+    low = std::min(low, more.LocalScale().x);
+    high = std::max(high, more.LocalScale().x);
+  }
+  EXPECT_NEAR(low, rest, 0.02f * rest);
+  EXPECT_NEAR(high, 1.1f * rest, 0.02f * rest);
 }
 
 TEST_F(RealLevelMapTest, ALaterLevelThatShipsStartsItsAssignedScene) {

@@ -1,9 +1,11 @@
 // The HUD's cues and timer bar in shipped levels, driven flat out between stops through the real
 // theme scenes: the horn pulses through its frames at a level crossing, the arrow to swipe at a
-// junction, and the timer bar shortens with the segment's time.
+// junction, the timer bar shortens with the segment's time and the pause card shows the time
+// driven.
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <set>
@@ -12,8 +14,10 @@
 #include "content/hud/stop_distance.h"
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/game_timer_handler.h"
+#include "game/gameplay/timer_for_levels.h"
 #include "game/train/train_movement_script.h"
 #include "platform/core/scene_object.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/slider.h"
@@ -106,7 +110,7 @@ TEST_F(HudInPlay, AtAJunctionTheArrowToSwipePulses) {
   EXPECT_LT(other.swing, 1e-4f);
 }
 
-TEST_F(HudInPlay, TheTimerBarIsTheShareOfTheSegmentsTimeLeft) {
+TEST_F(HudInPlay, TheTimerBarIsTheShareOfTheSegmentsTimeLeftAndPauseShowsTheTimeDriven) {
   LoadLevel(3);
   ASSERT_TRUE(DriveUntil(
       [](const GamePlayManager&) {
@@ -122,6 +126,19 @@ TEST_F(HudInPlay, TheTimerBarIsTheShareOfTheSegmentsTimeLeft) {
   const float left_s = game::GameTimerHandler::Instance->mf_LevelCompleteTimer;
   EXPECT_LT(left_s, segment_s - 9.0f);
   EXPECT_NEAR(bar.SizeDelta().x, full * left_s / segment_s, 0.5f);
+
+  // Both clocks run only while driving, so the run's time is what the segment has lost.
+  GamePlayManager::Instance->OnButtonClick("PauseButton");
+  backend.RunFor(1.0);
+  EXPECT_TRUE(engine.Find("PausePopUp")->GetComponent<Canvas>()->Enabled());
+  SceneObject& driven = *engine.Find("DrivingTime");
+  const float driven_s = driven.GetComponent<game::TimerForLevels>()->mf_TimerVal;
+  EXPECT_NEAR(driven_s, segment_s - game::GameTimerHandler::Instance->mf_LevelCompleteTimer, 0.1f);
+  EXPECT_GT(driven_s, 10.0f);
+  char expected[32];
+  std::snprintf(expected, sizeof(expected), "Time - 00 : %02d",
+                static_cast<int>(std::ceil(driven_s)));
+  EXPECT_EQ(driven.GetComponent<Text>()->String(), expected);
 }
 
 }  // namespace

@@ -26,7 +26,10 @@
 #include "game/gameplay/game_play_manager.h"
 #include "game/gameplay/level_data.h"
 #include "game/gameplay/level_enabler.h"
+#include "game/traffic/ho_move.h"
+#include "game/traffic/path_manager.h"
 #include "game/traffic/train_ai_enable_on_trigger.h"
+#include "game/traffic/waypoint_manager.h"
 #include "game/train/on_trigger_functionalities.h"
 #include "game/train/track_change_handler.h"
 #include "game/train/train_movement_script.h"
@@ -605,6 +608,27 @@ TEST_F(ThemeScenes, TheChosenTrainsWheelsBiteAsItsModelSays) {
     for (const game::TrainWheelsScript* wheel : wheels)
       EXPECT_EQ(wheel->f_DragSpeed, ShippedTrains()[train].brake_bite_per_s);
   }
+}
+
+// The scene's path registry holds every crossing car's own path, once, under its name; nothing
+// else under the registry's objects is taken for a path.
+TEST_F(ThemeScenes, TheCrossingCarsPathsAreRegisteredByName) {
+  LogSink log;
+  LoadLevel(10);
+  const SceneObject* level = engine.Find("Level10");
+  ASSERT_NE(level, nullptr);
+  size_t cars = 0;
+  for (const game::hoMove* mover : level->GetComponentsInChildren<game::hoMove>(true)) {
+    const game::PathManager* path = mover->pathContainer.Get();
+    if (!path || mover->Object().Name().rfind("Car_", 0) != 0) continue;
+    ++cars;
+    const std::string& name = path->Object().Name();
+    ASSERT_TRUE(game::WaypointManager::Paths.contains(name)) << name;
+    EXPECT_EQ(game::WaypointManager::Paths.at(name).Get(), path) << name;
+  }
+  EXPECT_GE(cars, 8u);
+  EXPECT_EQ(game::WaypointManager::Paths.size(), cars);
+  EXPECT_FALSE(log.Contains("WaypointManager"));
 }
 
 // Only the level played is drawn, so only it keeps meshes: the level before gives its back.
