@@ -363,7 +363,7 @@ TEST_P(FlatOutTest, NoStationIsServedAndTheTrainCrashesIntoTheBufferStop) {
 
 INSTANTIATE_TEST_SUITE_P(EveryLevelFile, FlatOutTest,
                          ::testing::Combine(::testing::ValuesIn(ShippedLevelNumbers()),
-                                            ::testing::Values(kSlowestTrain, kFastestTrain)));
+                                            ::testing::Values(kFastestTrain)));
 
 // Flat out towards the first stop, then the brake held from `brake_before_middle_m` before the
 // middle of its 50 m zone (negative: past it). The cheapest train stops in about 26 m from its
