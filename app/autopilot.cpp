@@ -16,13 +16,10 @@
 namespace app {
 namespace {
 
+using namespace hud_controls;
+
 using game::GlobalVariables;
 
-constexpr char kThrottle[] = "Accelerometer";
-constexpr char kBrake[] = "Break";
-constexpr char kHorn[] = "Horn";
-constexpr char kDirection[] = "DirectionChangeSlider";
-constexpr char kCameraButton[] = "CameraButton";
 constexpr char kInsOkButton[] = "InsOkButton";
 constexpr char kHalt[] = "Halt";
 // The lesson's throttle step moves on once the slider is past half way.
@@ -189,7 +186,7 @@ bool Autopilot::FollowHint() {
     return false;
   switch (GlobalVariables::mInsState) {
     case e_INSTRUCTION_STATE::CameraButton:
-      Tap(kCameraButton);
+      Tap(kCamera);
       return true;
     case e_INSTRUCTION_STATE::TimeForLevels:
     case e_INSTRUCTION_STATE::SpeedLimit:
@@ -248,7 +245,7 @@ void Autopilot::Drive() {
 // a junction whose branch leaves the route is left alone.
 void Autopilot::SwipeAtJunction(float distance_m) {
   const game::GamePlayManager& manager = *game::GamePlayManager::Instance;
-  sw::Slider* slider = controls_->SliderNamed(kDirection);
+  sw::Slider* slider = controls_->SliderNamed(kJunction);
   if (!slider) return;
   switch (swipe_) {
     case Swipe::kIdle: {
@@ -260,7 +257,7 @@ void Autopilot::SwipeAtJunction(float distance_m) {
         if (swiped_[i] || !junction.must_switch || distance_m < junction.ArmAt_m() ||
             distance_m > junction.DisarmAt_m())
           continue;
-        if (!controls_->Press(kDirection, slider->ScreenPointForValue(0.0f))) return;
+        if (!controls_->Press(kJunction, slider->ScreenPointForValue(0.0f))) return;
         swiped_[i] = true;
         swipe_ = Swipe::kPressed;
         return;
@@ -269,13 +266,12 @@ void Autopilot::SwipeAtJunction(float distance_m) {
     }
     case Swipe::kPressed: {
       const bool right = manager.mDirectionToChange == game::eDIRECTION_TO_CHANGE::Right;
-      controls_->MoveTo(kDirection,
-                        slider->ScreenPointForValue(right ? kSwipeValue : -kSwipeValue));
+      controls_->MoveTo(kJunction, slider->ScreenPointForValue(right ? kSwipeValue : -kSwipeValue));
       swipe_ = Swipe::kDragged;
       return;
     }
     case Swipe::kDragged:
-      controls_->Release(kDirection);
+      controls_->Release(kJunction);
       swipe_ = Swipe::kIdle;
       return;
   }

@@ -13,18 +13,11 @@
 namespace app {
 namespace {
 
+using namespace hud_controls;
+
 using sw::Key;
 using sw::PadAxis;
 
-constexpr char kThrottle[] = "Accelerometer";
-constexpr char kBrake[] = "Break";
-constexpr char kHorn[] = "Horn";
-constexpr char kReverse[] = "Reverse";
-constexpr char kCamera[] = "CameraButton";
-constexpr char kLight[] = "Light";
-constexpr char kPause[] = "PauseButton";
-constexpr char kResume[] = "Resume";
-constexpr char kJunction[] = "DirectionChangeSlider";
 constexpr auto kGiveWay = HudControlDriver::Share::kGiveWay;
 
 bool Visible(sw::Engine& engine, const char* name) {

@@ -27,6 +27,19 @@ class Slider;
 
 namespace app {
 
+// The driving HUD's controls, by the names its builder gives them: every driver presses these.
+namespace hud_controls {
+inline constexpr char kThrottle[] = "Accelerometer";
+inline constexpr char kBrake[] = "Break";
+inline constexpr char kHorn[] = "Horn";
+inline constexpr char kReverse[] = "Reverse";
+inline constexpr char kJunction[] = "DirectionChangeSlider";
+inline constexpr char kCamera[] = "CameraButton";
+inline constexpr char kLight[] = "Light";
+inline constexpr char kPause[] = "PauseButton";
+inline constexpr char kResume[] = "Resume";
+}  // namespace hud_controls
+
 class HudControlDriver {
  public:
   // Whether a press gives way to a touch that already holds the control (a finger, the mouse,

@@ -10,17 +10,10 @@
 namespace app {
 namespace {
 
+using namespace hud_controls;
+
 using sw::Key;
 
-constexpr char kThrottle[] = "Accelerometer";
-constexpr char kBrake[] = "Break";
-constexpr char kReverse[] = "Reverse";
-constexpr char kHorn[] = "Horn";
-constexpr char kJunction[] = "DirectionChangeSlider";
-constexpr char kCamera[] = "CameraButton";
-constexpr char kLight[] = "Light";
-constexpr char kPause[] = "PauseButton";
-constexpr char kResume[] = "Resume";
 constexpr char kPrev[] = "Prev";
 constexpr char kNext[] = "Next";
 constexpr char kPlay[] = "Play";
