@@ -6,6 +6,7 @@
 #include "game/services/achievements_handler.h"
 #include "platform/core/log.h"
 #include "platform/engine/engine.h"
+#include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/text.h"
 
@@ -26,6 +27,11 @@ std::string RowText(bool reached, const char* title, const char* goal) {
 void AchievementsPage::OnCreate() {
   Instance = this;
   if (sw::Canvas* page = _Page.Get()) page->SetEnabled(false);
+}
+
+void AchievementsPage::OnUpdate() {
+  sw::Canvas* page = _Page.Get();
+  if (page && page->Enabled() && GetEngine().GetInput().BackPressed()) page->SetEnabled(false);
 }
 
 void AchievementsPage::OnButtonClick(const std::string& name) {

@@ -1,8 +1,8 @@
 #pragma once
 // The achievements page over the menu: one row per milestone, showing what it asks for and
 // whether the saved progress has reached it. "Achievements" opens it (refreshing the rows from
-// the store), "AchievementsClose" closes it; the page's backdrop takes the touches meant for the
-// menu beneath while it shows.
+// the store), "AchievementsClose" or the platform back key closes it; the page's backdrop takes
+// the touches meant for the menu beneath while it shows.
 
 #include <string>
 #include <vector>
@@ -25,6 +25,7 @@ class AchievementsPage : public sw::Behaviour<AchievementsPage> {
   std::vector<sw::Ref<sw::Text>> _Rows;  // one per milestone, in tag order
 
   void OnCreate() override;
+  void OnUpdate() override;
   void OnButtonClick(const std::string& name);
 
  private:

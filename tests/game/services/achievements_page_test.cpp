@@ -1,8 +1,9 @@
 // The achievements page of the real menu: its button opens it with each milestone's row read
-// from the saved progress, and its close button shuts it.
+// from the saved progress, and its close button or the back key shuts it.
 
 #include "game/core/global_variables.h"
 #include "game/services/achievements_handler.h"
+#include "platform/input/input.h"
 #include "platform/storage/save_store.h"
 #include "platform/ui/button.h"
 #include "platform/ui/text.h"
@@ -41,6 +42,17 @@ TEST_F(AchievementsPageTest, TheMenuButtonOpensThePageWithEachRowFromTheSavedPro
   EXPECT_NE(Row(9).Color(), Row(10).Color());
   Click("AchievementsClose");
   EXPECT_FALSE(PageShows());
+}
+
+TEST_F(AchievementsPageTest, TheBackKeyClosesThePageAndLeavesTheMenuAsItWas) {
+  Launch();
+  Click("Achievements");
+  ASSERT_TRUE(PageShows());
+  engine.GetInput().FeedBack();
+  backend.RunFor(0.1);
+  EXPECT_FALSE(PageShows());
+  EXPECT_EQ(engine.ActiveScene().Name(), kMenuScene);
+  EXPECT_TRUE(engine.Find("Play")->IsActiveInHierarchy());
 }
 
 }  // namespace
