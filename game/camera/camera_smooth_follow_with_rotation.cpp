@@ -106,10 +106,12 @@ void CameraSmoothFollowWithRotation::OnStart() {
 void CameraSmoothFollowWithRotation::FindObjectsAtStartForPsotions() {
   _tDriverView = FindAnchor(kDriverView);
   _tFreeHandView = FindAnchor(kFreeHandDriverView);
-  _tBridgeView1 = FindAnchor(kBridgeView1);
   _tTrainFullView = FindAnchor(kTrainFullView);
-  _tBridgeView2 = FindAnchor(kBridgeView2);
-  _tBridgeView3 = FindAnchor(kBridgeView3);
+  // A level places a bridge anchor only for the bridge views its zones use: a missing one is
+  // told when a zone asks for it.
+  _tBridgeView1 = GetEngine().Find(kBridgeView1);
+  _tBridgeView2 = GetEngine().Find(kBridgeView2);
+  _tBridgeView3 = GetEngine().Find(kBridgeView3);
 }
 
 sw::SceneObject* CameraSmoothFollowWithRotation::FindAnchor(const char* name) const {
@@ -173,22 +175,29 @@ void CameraSmoothFollowWithRotation::SetCameraToStatic(sw::SceneObject* /*anchor
                                                        e_CAMERA_MODE mode) {
   GlobalVariables::mCameraMode = mode;
   sw::Ref<sw::SceneObject> bridge;
+  const char* name = nullptr;
   switch (mode) {
     case e_CAMERA_MODE::DriverView:
       ApplyDriverPreset();
       return;
     case e_CAMERA_MODE::BridgeView_1:
       bridge = _tBridgeView1;
+      name = kBridgeView1;
       break;
     case e_CAMERA_MODE::BridgeView_2:
       bridge = _tBridgeView2;
+      name = kBridgeView2;
       break;
     case e_CAMERA_MODE::BridgeView_3:
       bridge = _tBridgeView3;
+      name = kBridgeView3;
       break;
     default:
       return;
   }
+  if (!bridge)
+    sw::LogWarning(std::string("CameraSmoothFollowWithRotation: no object named \"") + name +
+                   "\" for its bridge view");
   target = bridge;
   rotationDamping = 1.0f;
   heightDamping = 3.0f;

@@ -173,8 +173,10 @@ TEST(CameraSmoothFollowWithRotation, MissingAnchorsAreSkippedAndLeaveTheirModesW
   sw::LogSink log;
   scene.Frames(51);  // Pos2 is missing: the camera stays on Pos1
   scene.ExpectAtPoseOf(scene.Anchor("Pos1"), "during the missing Pos2");
-  for (const char* name : {"DriverView", "BridgeView_1", "FreeHandDriverView"})
+  for (const char* name : {"DriverView", "FreeHandDriverView"})
     EXPECT_TRUE(log.Contains(std::string("\"") + name + "\"")) << name;
+  // A level places bridge anchors only for the views its zones use.
+  EXPECT_FALSE(log.Contains("\"BridgeView_1\""));
   EXPECT_EQ(scene.camera->_tBridgeView2.Get(), &scene.Anchor("BridgeView_2"));
   EXPECT_EQ(scene.camera->_tBridgeView3.Get(), &scene.Anchor("BridgeView_3"));
   EXPECT_EQ(scene.camera->_tTrainFullView.Get(), &scene.Anchor("TrainFullView"));
@@ -196,6 +198,7 @@ TEST(CameraSmoothFollowWithRotation, MissingAnchorsAreSkippedAndLeaveTheirModesW
   scene.camera->SetTargetForCameraToFollow();  // falls back to the missing free-hand anchor
   stays("crash view");
   scene.camera->SetCameraToStatic(nullptr, e_CAMERA_MODE::BridgeView_1);
+  EXPECT_TRUE(log.Contains("\"BridgeView_1\" for its bridge view"));
   stays("bridge view 1");
 }
 
