@@ -2,9 +2,16 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <mutex>
 
 namespace sw {
 namespace {
+
+// Recursive: a sink's callback may log.
+std::recursive_mutex& SinksLock() {
+  static std::recursive_mutex lock;
+  return lock;
+}
 
 std::vector<LogSink*>& Sinks() {
   static std::vector<LogSink*> sinks;
@@ -31,6 +38,7 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void Log(LogLevel level, std::string_view text) {
+  const std::lock_guard hold(SinksLock());
   if (level >= g_stderr_level) {
     std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
                  LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
@@ -47,14 +55,17 @@ void SetStderrLevel(LogLevel level) {
 }
 
 LogSink::LogSink() {
+  const std::lock_guard hold(SinksLock());
   Sinks().push_back(this);
 }
 
 LogSink::LogSink(Callback callback) : callback_(std::move(callback)) {
+  const std::lock_guard hold(SinksLock());
   Sinks().push_back(this);
 }
 
 LogSink::~LogSink() {
+  const std::lock_guard hold(SinksLock());
   auto& sinks = Sinks();
   sinks.erase(std::remove(sinks.begin(), sinks.end(), this), sinks.end());
 }

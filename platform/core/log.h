@@ -1,6 +1,7 @@
 #pragma once
 // Engine log: levelled lines to stderr and to any number of in-memory sinks.
-// Main thread only, like the rest of the engine.
+// Lines may come from any thread: each is written and handed to the sinks whole, one line at a
+// time. Read a sink's lines once the threads that log into it are done.
 
 #include <functional>
 #include <stdexcept>
