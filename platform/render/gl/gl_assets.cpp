@@ -12,22 +12,10 @@ namespace {
 struct GpuVertex {
   float position[3];
   uint32_t normal;
-  uint8_t color[4];
+  Rgba8 color;
   float uv[2];
 };
-
-uint32_t PackNormal(Vec3 n) {
-  const float length = glm::length(n);
-  if (length > 0.0f) n /= length;
-  const auto component = [](float v) {
-    return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 511.0f))) & 0x3ffu;
-  };
-  return component(n.x) | component(n.y) << 10 | component(n.z) << 20;
-}
-
-uint8_t ToByte(float value) {
-  return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
+static_assert(sizeof(GpuVertex) == 28);
 
 const void* Offset(size_t bytes) {
   return reinterpret_cast<const void*>(bytes);
@@ -97,17 +85,12 @@ const GlAssets::GpuMesh& GlAssets::Mesh(MeshId id) {
 }
 
 void GlAssets::Upload(MeshId id, GpuMesh& gpu) {
-  const MeshData& mesh = meshes_->Data(id);
+  const PackedMesh& mesh = meshes_->Packed(id);
   std::vector<GpuVertex> vertices(mesh.VertexCount());
   for (size_t i = 0; i < vertices.size(); ++i) {
-    GpuVertex& v = vertices[i];
-    const Vec3 p = mesh.positions[i], n = mesh.normals[i];
-    const Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f);
-    const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
-    v = {{p.x, p.y, p.z},
-         PackNormal(n),
-         {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},
-         {uv.x, uv.y}};
+    const Vec3 p = mesh.positions[i];
+    const Vec2 uv = mesh.Uv(i);
+    vertices[i] = {{p.x, p.y, p.z}, mesh.normals[i], mesh.Color(i), {uv.x, uv.y}};
   }
   if (!gpu.vertex_array) {
     glGenVertexArrays(1, &gpu.vertex_array);
@@ -118,9 +101,13 @@ void GlAssets::Upload(MeshId id, GpuMesh& gpu) {
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
                vertices.data(), GL_STATIC_DRAW);
+  const bool short_indices = mesh.long_indices.empty();
+  gpu.index_type = short_indices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  gpu.index_size = short_indices ? sizeof(uint16_t) : sizeof(uint32_t);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.index_buffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.IndexCount() * gpu.index_size),
+               short_indices ? static_cast<const void*>(mesh.short_indices.data())
+                             : static_cast<const void*>(mesh.long_indices.data()),
                GL_STATIC_DRAW);
   const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
   glEnableVertexAttribArray(kAttributePosition);
@@ -140,7 +127,7 @@ void GlAssets::Upload(MeshId id, GpuMesh& gpu) {
     glVertexAttribDivisor(a, 1);
   }
   glBindVertexArray(0);
-  gpu.index_count = static_cast<GLsizei>(mesh.indices.size());
+  gpu.index_count = static_cast<GLsizei>(mesh.IndexCount());
   gpu.revision = meshes_->Revision(id);
 }
 
