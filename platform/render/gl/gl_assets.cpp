@@ -3,12 +3,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace sw {
 namespace {
 
-// 28 bytes: the normal packed in 10 bits a component (signed, normalised), the colour in bytes.
+// 28 bytes, 20 without the uv: the normal packed in 10 bits a component (signed, normalised), the
+// colour in bytes.
 struct GpuVertex {
   float position[3];
   uint32_t normal;
@@ -86,11 +88,15 @@ const GlAssets::GpuMesh& GlAssets::Mesh(MeshId id) {
 
 void GlAssets::Upload(MeshId id, GpuMesh& gpu) {
   const PackedMesh& mesh = meshes_->Packed(id);
-  std::vector<GpuVertex> vertices(mesh.VertexCount());
-  for (size_t i = 0; i < vertices.size(); ++i) {
+  // A mesh without uvs leaves them out: the attribute, disabled, reads (0, 0).
+  const bool has_uvs = !mesh.uvs.empty();
+  const size_t stride = has_uvs ? sizeof(GpuVertex) : offsetof(GpuVertex, uv);
+  std::vector<uint8_t> vertices(mesh.VertexCount() * stride);
+  for (size_t i = 0; i < mesh.VertexCount(); ++i) {
     const Vec3 p = mesh.positions[i];
     const Vec2 uv = mesh.Uv(i);
-    vertices[i] = {{p.x, p.y, p.z}, mesh.normals[i], mesh.Color(i), {uv.x, uv.y}};
+    const GpuVertex v{{p.x, p.y, p.z}, mesh.normals[i], mesh.Color(i), {uv.x, uv.y}};
+    std::memcpy(&vertices[i * stride], &v, stride);
   }
   if (!gpu.vertex_array) {
     glGenVertexArrays(1, &gpu.vertex_array);
@@ -99,8 +105,8 @@ void GlAssets::Upload(MeshId id, GpuMesh& gpu) {
   }
   glBindVertexArray(gpu.vertex_array);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
-               vertices.data(), GL_STATIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size()), vertices.data(),
+               GL_STATIC_DRAW);
   const bool short_indices = mesh.long_indices.empty();
   gpu.index_type = short_indices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
   gpu.index_size = short_indices ? sizeof(uint16_t) : sizeof(uint32_t);
@@ -109,19 +115,23 @@ void GlAssets::Upload(MeshId id, GpuMesh& gpu) {
                short_indices ? static_cast<const void*>(mesh.short_indices.data())
                              : static_cast<const void*>(mesh.long_indices.data()),
                GL_STATIC_DRAW);
-  const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
+  const auto gl_stride = static_cast<GLsizei>(stride);
   glEnableVertexAttribArray(kAttributePosition);
-  glVertexAttribPointer(kAttributePosition, 3, GL_FLOAT, GL_FALSE, stride,
+  glVertexAttribPointer(kAttributePosition, 3, GL_FLOAT, GL_FALSE, gl_stride,
                         Offset(offsetof(GpuVertex, position)));
   glEnableVertexAttribArray(kAttributeNormal);
-  glVertexAttribPointer(kAttributeNormal, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+  glVertexAttribPointer(kAttributeNormal, 4, GL_INT_2_10_10_10_REV, GL_TRUE, gl_stride,
                         Offset(offsetof(GpuVertex, normal)));
   glEnableVertexAttribArray(kAttributeColor);
-  glVertexAttribPointer(kAttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+  glVertexAttribPointer(kAttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, gl_stride,
                         Offset(offsetof(GpuVertex, color)));
-  glEnableVertexAttribArray(kAttributeUv);
-  glVertexAttribPointer(kAttributeUv, 2, GL_FLOAT, GL_FALSE, stride,
-                        Offset(offsetof(GpuVertex, uv)));
+  if (has_uvs) {
+    glEnableVertexAttribArray(kAttributeUv);
+    glVertexAttribPointer(kAttributeUv, 2, GL_FLOAT, GL_FALSE, gl_stride,
+                          Offset(offsetof(GpuVertex, uv)));
+  } else {
+    glDisableVertexAttribArray(kAttributeUv);
+  }
   for (GLuint a = kAttributeModel0; a <= kAttributeUvOffset; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
