@@ -2,12 +2,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 
 namespace sw {
 namespace {
 
 constexpr float kNormalScale = 511.0f;
+constexpr size_t kShortReach = std::numeric_limits<uint16_t>::max() + size_t{1};
+
+// 16-bit indices from a base a block, if every block's indices span fewer than kShortReach.
+bool ShortFromBases(const std::vector<uint32_t>& indices, PackedMesh& out) {
+  constexpr size_t kBlock = PackedMesh::kIndexBlock;
+  std::vector<uint32_t> bases;
+  for (size_t first = 0; first < indices.size(); first += kBlock) {
+    const auto begin = indices.begin() + static_cast<std::ptrdiff_t>(first);
+    const auto end =
+        indices.begin() + static_cast<std::ptrdiff_t>(std::min(first + kBlock, indices.size()));
+    const auto [low, high] = std::minmax_element(begin, end);
+    if (*high - *low >= kShortReach) return false;
+    bases.push_back(*low);
+  }
+  out.short_indices.resize(indices.size());
+  for (size_t i = 0; i < indices.size(); ++i)
+    out.short_indices[i] = static_cast<uint16_t>(indices[i] - bases[i / kBlock]);
+  out.index_bases = std::move(bases);
+  return true;
+}
 
 float UnpackComponent(uint32_t bits) {
   // Sign-extend 10 bits; -512 and -511 both mean -1.
@@ -45,7 +66,15 @@ Vec4 UnpackColor(Rgba8 c) {
 size_t PackedMesh::Bytes() const {
   return positions.capacity() * sizeof(Vec3) + normals.capacity() * sizeof(uint32_t) +
          colors.capacity() * sizeof(Rgba8) + uvs.capacity() * sizeof(Vec2) +
-         short_indices.capacity() * sizeof(uint16_t) + long_indices.capacity() * sizeof(uint32_t);
+         short_indices.capacity() * sizeof(uint16_t) + index_bases.capacity() * sizeof(uint32_t) +
+         long_indices.capacity() * sizeof(uint32_t);
+}
+
+std::vector<uint32_t> PackedMesh::LongIndices() const {
+  std::vector<uint32_t> out(IndexCount());
+  for (size_t i = 0; i < out.size(); ++i)
+    out[i] = Index(i);
+  return out;
 }
 
 PackedMesh Pack(const MeshData& mesh) {
@@ -68,9 +97,9 @@ PackedMesh Pack(const MeshData& mesh) {
   out.colors.shrink_to_fit();
   if (std::any_of(mesh.uvs.begin(), mesh.uvs.end(), [](Vec2 uv) { return uv != Vec2(0.0f); }))
     out.uvs = mesh.uvs;
-  if (mesh.VertexCount() <= std::numeric_limits<uint16_t>::max() + size_t{1}) {
+  if (mesh.VertexCount() <= kShortReach) {
     out.short_indices.assign(mesh.indices.begin(), mesh.indices.end());
-  } else {
+  } else if (!ShortFromBases(mesh.indices, out)) {
     out.long_indices = mesh.indices;
   }
   return out;
@@ -88,8 +117,7 @@ MeshData Unpack(const PackedMesh& mesh) {
       out.colors.push_back(UnpackColor(mesh.Color(i)));
   }
   out.uvs = mesh.uvs;
-  out.indices.assign(mesh.short_indices.begin(), mesh.short_indices.end());
-  out.indices.insert(out.indices.end(), mesh.long_indices.begin(), mesh.long_indices.end());
+  out.indices = mesh.LongIndices();
   return out;
 }
 

@@ -107,14 +107,21 @@ void GlAssets::Upload(MeshId id, GpuMesh& gpu) {
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size()), vertices.data(),
                GL_STATIC_DRAW);
-  const bool short_indices = mesh.long_indices.empty();
+  // ES 3.0 draws have no base vertex: 16-bit indices from bases go up in 32 bits.
+  const bool short_indices = mesh.long_indices.empty() && mesh.index_bases.empty();
   gpu.index_type = short_indices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
   gpu.index_size = short_indices ? sizeof(uint16_t) : sizeof(uint32_t);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.index_buffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.IndexCount() * gpu.index_size),
-               short_indices ? static_cast<const void*>(mesh.short_indices.data())
-                             : static_cast<const void*>(mesh.long_indices.data()),
-               GL_STATIC_DRAW);
+  if (short_indices) {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.short_indices.size() * sizeof(uint16_t)),
+                 mesh.short_indices.data(), GL_STATIC_DRAW);
+  } else {
+    const std::vector<uint32_t> indices = mesh.LongIndices();
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+  }
   const auto gl_stride = static_cast<GLsizei>(stride);
   glEnableVertexAttribArray(kAttributePosition);
   glVertexAttribPointer(kAttributePosition, 3, GL_FLOAT, GL_FALSE, gl_stride,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <utility>
 #include <vector>
 
 #include "platform/render/mesh_shapes.h"
@@ -93,15 +94,27 @@ TEST(MeshPack, KeepsOnlyWhatVariesAndNarrowIndicesWhereTheyFit) {
     }
   }
 
-  // Index width changes where a 16-bit index can no longer name every vertex.
+  // 16 bits where they reach every vertex, or every vertex of each block from its base.
   constexpr size_t kMostShort = std::numeric_limits<uint16_t>::max() + size_t{1};
-  for (const size_t triangles : {size_t{1}, kMostShort / 3, kMostShort / 3 + 1}) {
-    SCOPED_TRACE(triangles);
-    const MeshData mesh = Triangles(triangles);
-    const PackedMesh packed = Pack(mesh);
-    EXPECT_EQ(packed.long_indices.empty(), mesh.VertexCount() <= kMostShort);
-    EXPECT_EQ(packed.IndexCount(), mesh.indices.size());
-    EXPECT_EQ(Unpack(packed).indices, mesh.indices);
+  const MeshData over = Triangles(kMostShort / 3 + 1);
+  const struct {
+    const char* name;
+    MeshData mesh;
+    bool short_indices, bases;
+  } widths[] = {
+      {"a triangle", Triangles(1), true, false},
+      {"65,535 vertices", Triangles(kMostShort / 3), true, false},
+      {"65,538 vertices, each block near its base", over, true, true},
+      {"65,538 vertices, the first block reaching the last",
+       with(over, [](MeshData& m) { std::swap(m.indices[1], m.indices.back()); }), false, false},
+  };
+  for (const auto& c : widths) {
+    SCOPED_TRACE(c.name);
+    const PackedMesh packed = Pack(c.mesh);
+    EXPECT_EQ(packed.long_indices.empty(), c.short_indices);
+    EXPECT_EQ(!packed.index_bases.empty(), c.bases);
+    EXPECT_EQ(packed.IndexCount(), c.mesh.indices.size());
+    EXPECT_EQ(Unpack(packed).indices, c.mesh.indices);
   }
 }
 
