@@ -19,6 +19,23 @@ struct GpuVertex {
 };
 static_assert(sizeof(GpuVertex) == 28);
 
+// Fills the bound buffer with `count` elements of `stride` bytes, each written by
+// `fill(i, bytes)`, through a small staging array: a whole ground's worth of converted vertices
+// would be a large short-lived allocation, which the heap keeps resident once freed.
+template <class Fill>
+void UploadInPieces(GLenum target, size_t count, size_t stride, Fill fill) {
+  constexpr size_t kPiece = 8192;
+  glBufferData(target, static_cast<GLsizeiptr>(count * stride), nullptr, GL_STATIC_DRAW);
+  std::vector<uint8_t> staging(std::min(count, kPiece) * stride);
+  for (size_t first = 0; first < count; first += kPiece) {
+    const size_t n = std::min(kPiece, count - first);
+    for (size_t i = 0; i < n; ++i)
+      fill(first + i, &staging[i * stride]);
+    glBufferSubData(target, static_cast<GLintptr>(first * stride),
+                    static_cast<GLsizeiptr>(n * stride), staging.data());
+  }
+}
+
 const void* Offset(size_t bytes) {
   return reinterpret_cast<const void*>(bytes);
 }
@@ -91,13 +108,6 @@ void GlAssets::Upload(MeshId id, GpuMesh& gpu) {
   // A mesh without uvs leaves them out: the attribute, disabled, reads (0, 0).
   const bool has_uvs = !mesh.uvs.empty();
   const size_t stride = has_uvs ? sizeof(GpuVertex) : offsetof(GpuVertex, uv);
-  std::vector<uint8_t> vertices(mesh.VertexCount() * stride);
-  for (size_t i = 0; i < mesh.VertexCount(); ++i) {
-    const Vec3 p = mesh.positions[i];
-    const Vec2 uv = mesh.Uv(i);
-    const GpuVertex v{{p.x, p.y, p.z}, mesh.normals[i], mesh.Color(i), {uv.x, uv.y}};
-    std::memcpy(&vertices[i * stride], &v, stride);
-  }
   if (!gpu.vertex_array) {
     glGenVertexArrays(1, &gpu.vertex_array);
     glGenBuffers(1, &gpu.vertex_buffer);
@@ -105,8 +115,12 @@ void GlAssets::Upload(MeshId id, GpuMesh& gpu) {
   }
   glBindVertexArray(gpu.vertex_array);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size()), vertices.data(),
-               GL_STATIC_DRAW);
+  UploadInPieces(GL_ARRAY_BUFFER, mesh.VertexCount(), stride, [&](size_t i, uint8_t* out) {
+    const Vec3 p = mesh.positions[i];
+    const Vec2 uv = mesh.Uv(i);
+    const GpuVertex v{{p.x, p.y, p.z}, mesh.normals[i], mesh.Color(i), {uv.x, uv.y}};
+    std::memcpy(out, &v, stride);
+  });
   // ES 3.0 draws have no base vertex: 16-bit indices from bases go up in 32 bits.
   const bool short_indices = mesh.long_indices.empty() && mesh.index_bases.empty();
   gpu.index_type = short_indices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
@@ -117,10 +131,11 @@ void GlAssets::Upload(MeshId id, GpuMesh& gpu) {
                  static_cast<GLsizeiptr>(mesh.short_indices.size() * sizeof(uint16_t)),
                  mesh.short_indices.data(), GL_STATIC_DRAW);
   } else {
-    const std::vector<uint32_t> indices = mesh.LongIndices();
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(uint32_t)), indices.data(),
-                 GL_STATIC_DRAW);
+    UploadInPieces(GL_ELEMENT_ARRAY_BUFFER, mesh.IndexCount(), sizeof(uint32_t),
+                   [&](size_t i, uint8_t* out) {
+                     const uint32_t index = mesh.Index(i);
+                     std::memcpy(out, &index, sizeof(index));
+                   });
   }
   const auto gl_stride = static_cast<GLsizei>(stride);
   glEnableVertexAttribArray(kAttributePosition);
