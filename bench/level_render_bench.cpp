@@ -171,7 +171,7 @@ void PrintBreakdown(sw::Engine& engine, const HeaviestView& view) {
   const sw::MeshLibrary& meshes = sw::MeshLibrary::Shared();
   for (const sw::DrawBatch& batch : scene.batches) {
     const size_t indices =
-        batch.index_count ? batch.index_count : meshes.Data(batch.mesh).indices.size();
+        batch.index_count ? batch.index_count : meshes.Packed(batch.mesh).IndexCount();
     Share& share = kinds[MeshKind(meshes.Name(batch.mesh))];
     share.triangles += indices / 3 * batch.instance_count;
     share.instances += batch.instance_count;

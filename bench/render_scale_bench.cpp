@@ -61,12 +61,8 @@ double ResidentMib() {
 // What the library's meshes hold in memory.
 double MeshMib(const sw::MeshLibrary& meshes) {
   size_t bytes = 0;
-  for (sw::MeshId id = 1; id <= meshes.Count(); ++id) {
-    const sw::MeshData& m = meshes.Data(id);
-    bytes += m.positions.capacity() * sizeof(sw::Vec3) + m.normals.capacity() * sizeof(sw::Vec3) +
-             m.colors.capacity() * sizeof(sw::Vec4) + m.uvs.capacity() * sizeof(sw::Vec2) +
-             m.indices.capacity() * sizeof(uint32_t);
-  }
+  for (sw::MeshId id = 1; id <= meshes.Count(); ++id)
+    bytes += meshes.Packed(id).Bytes();
   return static_cast<double>(bytes) / (1024.0 * 1024.0);
 }
 

@@ -69,7 +69,7 @@ std::pair<size_t, size_t> LargestLevel(const sw::Scene& scene) {
       ++count.first;
       if (const auto* renderer = object.GetComponent<sw::MeshRenderer>()) {
         if (const sw::MeshId mesh = renderer->ResolveMesh(meshes); mesh != sw::kNoMesh)
-          count.second += meshes.Data(mesh).VertexCount();
+          count.second += meshes.Packed(mesh).VertexCount();
       }
       for (const sw::SceneObject* child : object.Children())
         walk(*child);

@@ -10,8 +10,22 @@
 #include "platform/tween/tween_system.h"
 #include "platform/ui/ui_system.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace sw {
 namespace {
+
+// A level is built from large short-lived arrays (its meshes before they are packed, its
+// geometry); the heap keeps their pages after they are freed, for the whole of the level. Once
+// the old scene is gone too, hand them back.
+void ReturnFreedMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
+
 constexpr float kBuiltProgress = 0.9f;
 }  // namespace
 
@@ -116,6 +130,7 @@ void Engine::SwitchTo(std::unique_ptr<Scene> scene) {
   std::unique_ptr<Scene> old = std::move(active_);
   active_ = std::move(scene);
   old.reset();
+  ReturnFreedMemory();
   if (scene_listener_) scene_listener_(*active_);
   active_->EndBatch();
 }

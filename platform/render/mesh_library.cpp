@@ -101,9 +101,9 @@ MeshId MeshLibrary::Register(std::string name, MeshData mesh) {
     ReportProgrammingError("MeshLibrary::Register: mesh \"" + name + "\" is malformed: " + fault);
     return kNoMesh;
   }
-  MeshEntry entry{name, std::move(mesh), NextStamp(), {}, {}};
-  entry.bounding_sphere = SphereAround(entry.data);
-  if (entry.bounding_sphere.w > kClusterSpan_m) entry.clusters = MakeClusters(entry.data);
+  MeshEntry entry{name, {}, NextStamp(), SphereAround(mesh), {}};
+  if (entry.bounding_sphere.w > kClusterSpan_m) entry.clusters = MakeClusters(mesh);
+  entry.data = Pack(mesh);
   stamp_ = entry.revision;
   if (const auto it = by_name_.find(name); it != by_name_.end()) {
     entries_[it->second - 1] = std::move(entry);

@@ -12,6 +12,10 @@
 // squares, for at least kMinClusterTriangles): Register regroups its triangles so that each
 // cluster's are contiguous (the order of triangles is not kept), and the renderer culls clusters
 // one by one, so that only the part of a big mesh in view and in reach is drawn.
+//
+// What is kept of a mesh is its packed form (mesh_pack.h), not the MeshData registered: the
+// GPU's colours and normals, a third of the bytes. It stays after the renderer uploads it, so
+// that a lost context can be uploaded again.
 
 #include <cstdint>
 #include <string>
@@ -20,6 +24,7 @@
 #include <vector>
 
 #include "platform/render/mesh_data.h"
+#include "platform/render/mesh_pack.h"
 
 namespace sw {
 
@@ -48,7 +53,10 @@ class MeshLibrary {
   size_t Count() const { return entries_.size(); }
 
   // For an id this library handed out (anything else is a programming error).
-  const MeshData& Data(MeshId id) const { return Entry(id).data; }
+  const PackedMesh& Packed(MeshId id) const { return Entry(id).data; }
+  // Unpacked, a copy: for tools and tests, not for every frame.
+  MeshData Data(MeshId id) const { return Unpack(Entry(id).data); }
+  bool Empty(MeshId id) const { return Entry(id).data.IndexCount() == 0; }
   const std::string& Name(MeshId id) const { return Entry(id).name; }
   uint64_t Revision(MeshId id) const { return Entry(id).revision; }
   // A sphere around every vertex: centre (xyz) and radius (w), in the mesh's own space.
@@ -68,7 +76,7 @@ class MeshLibrary {
  private:
   struct MeshEntry {
     std::string name;
-    MeshData data;
+    PackedMesh data;
     uint64_t revision = 0;
     Vec4 bounding_sphere{0.0f};
     std::vector<MeshCluster> clusters;

@@ -131,7 +131,7 @@ void RenderWorld::File(MeshRenderer& renderer) {
   uint64_t key = kWide;
   int64_t x = 0, z = 0;
   const MeshId mesh = renderer.ResolveMesh(*grid_meshes_);
-  if (mesh != kNoMesh && !grid_meshes_->Data(mesh).Empty()) {
+  if (mesh != kNoMesh && !grid_meshes_->Empty(mesh)) {
     const Vec4 sphere = WorldSphere(object.WorldMatrix(), grid_meshes_->BoundingSphere(mesh));
     if (sphere.w <= kCell_m) {
       x = CellIndex(sphere.x);

@@ -3,30 +3,37 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <vector>
 
 namespace sw {
 namespace {
 
-// 28 bytes: the normal packed in 10 bits a component (signed, normalised), the colour in bytes.
+// 28 bytes, 20 without the uv: the normal packed in 10 bits a component (signed, normalised), the
+// colour in bytes.
 struct GpuVertex {
   float position[3];
   uint32_t normal;
-  uint8_t color[4];
+  Rgba8 color;
   float uv[2];
 };
+static_assert(sizeof(GpuVertex) == 28);
 
-uint32_t PackNormal(Vec3 n) {
-  const float length = glm::length(n);
-  if (length > 0.0f) n /= length;
-  const auto component = [](float v) {
-    return static_cast<uint32_t>(static_cast<int32_t>(std::lround(v * 511.0f))) & 0x3ffu;
-  };
-  return component(n.x) | component(n.y) << 10 | component(n.z) << 20;
-}
-
-uint8_t ToByte(float value) {
-  return static_cast<uint8_t>(std::clamp(value, 0.0f, 1.0f) * 255.0f + 0.5f);
+// Fills the bound buffer with `count` elements of `stride` bytes, each written by
+// `fill(i, bytes)`, through a small staging array: a whole ground's worth of converted vertices
+// would be a large short-lived allocation, which the heap keeps resident once freed.
+template <class Fill>
+void UploadInPieces(GLenum target, size_t count, size_t stride, Fill fill) {
+  constexpr size_t kPiece = 8192;
+  glBufferData(target, static_cast<GLsizeiptr>(count * stride), nullptr, GL_STATIC_DRAW);
+  std::vector<uint8_t> staging(std::min(count, kPiece) * stride);
+  for (size_t first = 0; first < count; first += kPiece) {
+    const size_t n = std::min(kPiece, count - first);
+    for (size_t i = 0; i < n; ++i)
+      fill(first + i, &staging[i * stride]);
+    glBufferSubData(target, static_cast<GLintptr>(first * stride),
+                    static_cast<GLsizeiptr>(n * stride), staging.data());
+  }
 }
 
 const void* Offset(size_t bytes) {
@@ -97,18 +104,10 @@ const GlAssets::GpuMesh& GlAssets::Mesh(MeshId id) {
 }
 
 void GlAssets::Upload(MeshId id, GpuMesh& gpu) {
-  const MeshData& mesh = meshes_->Data(id);
-  std::vector<GpuVertex> vertices(mesh.VertexCount());
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    GpuVertex& v = vertices[i];
-    const Vec3 p = mesh.positions[i], n = mesh.normals[i];
-    const Vec4 c = i < mesh.colors.size() ? mesh.colors[i] : Vec4(1.0f);
-    const Vec2 uv = i < mesh.uvs.size() ? mesh.uvs[i] : Vec2(0.0f);
-    v = {{p.x, p.y, p.z},
-         PackNormal(n),
-         {ToByte(c.r), ToByte(c.g), ToByte(c.b), ToByte(c.a)},
-         {uv.x, uv.y}};
-  }
+  const PackedMesh& mesh = meshes_->Packed(id);
+  // A mesh without uvs leaves them out: the attribute, disabled, reads (0, 0).
+  const bool has_uvs = !mesh.uvs.empty();
+  const size_t stride = has_uvs ? sizeof(GpuVertex) : offsetof(GpuVertex, uv);
   if (!gpu.vertex_array) {
     glGenVertexArrays(1, &gpu.vertex_array);
     glGenBuffers(1, &gpu.vertex_buffer);
@@ -116,31 +115,51 @@ void GlAssets::Upload(MeshId id, GpuMesh& gpu) {
   }
   glBindVertexArray(gpu.vertex_array);
   glBindBuffer(GL_ARRAY_BUFFER, gpu.vertex_buffer);
-  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(GpuVertex)),
-               vertices.data(), GL_STATIC_DRAW);
+  UploadInPieces(GL_ARRAY_BUFFER, mesh.VertexCount(), stride, [&](size_t i, uint8_t* out) {
+    const Vec3 p = mesh.positions[i];
+    const Vec2 uv = mesh.Uv(i);
+    const GpuVertex v{{p.x, p.y, p.z}, mesh.normals[i], mesh.Color(i), {uv.x, uv.y}};
+    std::memcpy(out, &v, stride);
+  });
+  // ES 3.0 draws have no base vertex: 16-bit indices from bases go up in 32 bits.
+  const bool short_indices = mesh.long_indices.empty() && mesh.index_bases.empty();
+  gpu.index_type = short_indices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
+  gpu.index_size = short_indices ? sizeof(uint16_t) : sizeof(uint32_t);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.index_buffer);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-               static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(uint32_t)), mesh.indices.data(),
-               GL_STATIC_DRAW);
-  const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
+  if (short_indices) {
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(mesh.short_indices.size() * sizeof(uint16_t)),
+                 mesh.short_indices.data(), GL_STATIC_DRAW);
+  } else {
+    UploadInPieces(GL_ELEMENT_ARRAY_BUFFER, mesh.IndexCount(), sizeof(uint32_t),
+                   [&](size_t i, uint8_t* out) {
+                     const uint32_t index = mesh.Index(i);
+                     std::memcpy(out, &index, sizeof(index));
+                   });
+  }
+  const auto gl_stride = static_cast<GLsizei>(stride);
   glEnableVertexAttribArray(kAttributePosition);
-  glVertexAttribPointer(kAttributePosition, 3, GL_FLOAT, GL_FALSE, stride,
+  glVertexAttribPointer(kAttributePosition, 3, GL_FLOAT, GL_FALSE, gl_stride,
                         Offset(offsetof(GpuVertex, position)));
   glEnableVertexAttribArray(kAttributeNormal);
-  glVertexAttribPointer(kAttributeNormal, 4, GL_INT_2_10_10_10_REV, GL_TRUE, stride,
+  glVertexAttribPointer(kAttributeNormal, 4, GL_INT_2_10_10_10_REV, GL_TRUE, gl_stride,
                         Offset(offsetof(GpuVertex, normal)));
   glEnableVertexAttribArray(kAttributeColor);
-  glVertexAttribPointer(kAttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+  glVertexAttribPointer(kAttributeColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, gl_stride,
                         Offset(offsetof(GpuVertex, color)));
-  glEnableVertexAttribArray(kAttributeUv);
-  glVertexAttribPointer(kAttributeUv, 2, GL_FLOAT, GL_FALSE, stride,
-                        Offset(offsetof(GpuVertex, uv)));
+  if (has_uvs) {
+    glEnableVertexAttribArray(kAttributeUv);
+    glVertexAttribPointer(kAttributeUv, 2, GL_FLOAT, GL_FALSE, gl_stride,
+                          Offset(offsetof(GpuVertex, uv)));
+  } else {
+    glDisableVertexAttribArray(kAttributeUv);
+  }
   for (GLuint a = kAttributeModel0; a <= kAttributeUvOffset; ++a) {
     glEnableVertexAttribArray(a);
     glVertexAttribDivisor(a, 1);
   }
   glBindVertexArray(0);
-  gpu.index_count = static_cast<GLsizei>(mesh.indices.size());
+  gpu.index_count = static_cast<GLsizei>(mesh.IndexCount());
   gpu.revision = meshes_->Revision(id);
 }
 

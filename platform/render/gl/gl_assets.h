@@ -33,6 +33,8 @@ class GlAssets {
     GLuint vertex_buffer = 0;
     GLuint index_buffer = 0;
     GLsizei index_count = 0;
+    GLenum index_type = GL_UNSIGNED_INT;  // 16 bits for a mesh that fits
+    size_t index_size = sizeof(uint32_t);
     uint64_t revision = 0;
   };
 

@@ -414,8 +414,8 @@ void GlRenderer::DrawMeshes(bool blended) {
                           Offset(base + offsetof(InstanceData, uv_offset)));
     const GLsizei count =
         batch.index_count > 0 ? static_cast<GLsizei>(batch.index_count) : mesh.index_count;
-    glDrawElementsInstanced(GL_TRIANGLES, count, GL_UNSIGNED_INT,
-                            Offset(batch.first_index * sizeof(uint32_t)),
+    glDrawElementsInstanced(GL_TRIANGLES, count, mesh.index_type,
+                            Offset(batch.first_index * mesh.index_size),
                             static_cast<GLsizei>(batch.instance_count));
     ++stats_.draw_calls;
     // A software renderer rasterises what it was given while this thread shades the vertices
@@ -434,9 +434,10 @@ void GlRenderer::DrawMeshes(bool blended) {
     const bool textured = shaders::MeshVariant::Of(static_cast<size_t>(slot)).textured;
     if (textured && last_texture == 0) continue;
     if (textured) glBindTexture(GL_TEXTURE_2D, last_texture);
+    const GlAssets::GpuMesh& mesh = g.assets.Mesh(last->mesh);
     WarmUp(slot, [&] {
-      glDrawElementsInstanced(GL_TRIANGLES, 3, GL_UNSIGNED_INT,
-                              Offset(last->first_index * sizeof(uint32_t)), 1);
+      glDrawElementsInstanced(GL_TRIANGLES, 3, mesh.index_type,
+                              Offset(last->first_index * mesh.index_size), 1);
     });
     return;
   }

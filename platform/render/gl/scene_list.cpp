@@ -135,7 +135,7 @@ void SceneCollector::Collect(RenderWorld& render_world, const Camera* camera,
       Warn(missing_meshes_, renderer->Mesh(), "mesh", "nothing");
       continue;
     }
-    if (meshes_->Data(mesh).Empty()) continue;
+    if (meshes_->Empty(mesh)) continue;
     ++out.stats.renderers;
     const SceneObject& object = renderer->Object();
     const Mat4& world = object.WorldMatrix();
@@ -174,7 +174,7 @@ void SceneCollector::Collect(RenderWorld& render_world, const Camera* camera,
     Visible v{(static_cast<uint64_t>(drawn) << 32) | texture,
               0,
               0,
-              static_cast<uint32_t>(meshes_->Data(drawn).VertexCount()),
+              static_cast<uint32_t>(meshes_->Packed(drawn).VertexCount()),
               glm::dot(centre - out.eye, forward),
               radius,
               material.color.a < 1.0f,
@@ -260,7 +260,7 @@ void SceneCollector::Collect(RenderWorld& render_world, const Camera* camera,
     out.instances.push_back(v.instance);
     out.stats.vertices += v.vertex_count;
     out.stats.triangles +=
-        v.index_count > 0 ? v.index_count / 3 : meshes_->Data(mesh).TriangleCount();
+        v.index_count > 0 ? v.index_count / 3 : meshes_->Packed(mesh).IndexCount() / 3;
   }
   // Small things first and the ground last: pixels they cover then fail the depth test before
   // they are shaded.

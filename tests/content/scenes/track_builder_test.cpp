@@ -54,7 +54,7 @@ std::vector<Vec3> EndVertices(const MeshData& mesh, Vec3 origin, bool start) {
   return out;
 }
 
-const MeshData& DrawnMesh(const SceneObject& object) {
+MeshData DrawnMesh(const SceneObject& object) {
   const MeshLibrary& library = MeshLibrary::Shared();
   return library.Data(object.GetComponent<MeshRenderer>()->ResolveMesh(library));
 }

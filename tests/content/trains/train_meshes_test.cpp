@@ -22,9 +22,10 @@ constexpr float kGaugeHalfWidth_m = kCarHalfWidth_m + 0.12f;
 // Up to the pantograph's collector; a shade under the rail top for the wheels' lowest point.
 constexpr float kGaugeTop_m = 5.1f;
 
+// Registered colours are kept in bytes.
 bool HasColor(const MeshData& mesh, Vec4 color) {
   return std::any_of(mesh.colors.begin(), mesh.colors.end(), [color](Vec4 c) {
-    return glm::all(glm::lessThan(glm::abs(c - color), Vec4(1e-4f)));
+    return glm::all(glm::lessThan(glm::abs(c - color), Vec4(0.5f / 255.0f + 1e-4f)));
   });
 }
 

@@ -15,6 +15,7 @@
 #include "platform/render/gl/gl_renderer.h"
 #include "platform/render/mesh_library.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/mesh_shapes.h"
 #include "platform/services/services.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/image.h"
@@ -161,6 +162,37 @@ TEST_F(DesktopRender, RebuildsEverythingAfterTheContextIsLost) {
   backend->RunFixedFrames(1);
   const RgbaImage after = backend->Screenshot();
   EXPECT_TRUE(LooksLikeFixture(engine, after));
+  EXPECT_EQ(backend->Renderer().Stats().gl_errors, 0);
+  EXPECT_EQ(before.pixels, after.pixels);
+}
+
+// A mesh of more vertices than 16-bit indices reach, without uvs and of one colour (a ground, in
+// the game) covers what a coarser one does, and draws the same once uploaded again from what
+// the library kept of it.
+TEST_F(DesktopRender, AWideMeshDrawsWholeAndTheSameAfterTheContextIsLost) {
+  constexpr Vec4 kPatchColor{0.1f, 0.2f, 0.95f, 1.0f};
+  const auto patch = [](int cells) {
+    MeshData mesh = GridMesh({2.0f, 2.0f}, {cells, cells});
+    mesh.uvs.clear();
+    return mesh;
+  };
+  MeshLibrary::Shared().Register("patch", patch(20));
+  SceneObject& object = engine.CreateObject("Patch");
+  object.SetPosition({0.0f, 0.05f, -5.0f});
+  object.AddComponent<MeshRenderer>("patch").SetColor(kPatchColor);
+  const RgbaImage coarse = backend->Screenshot();
+  const Rect screen{Vec2(0.0f), Vec2(coarse.width, coarse.height)};
+  const float covered = Coverage(coarse, screen, kPatchColor, 0.3f);
+  ASSERT_GT(covered, 0.01f);
+
+  const MeshData wide = patch(300);
+  ASSERT_GT(wide.VertexCount(), 65536u);
+  MeshLibrary::Shared().Register("patch", wide);
+  const RgbaImage before = backend->Screenshot();
+  EXPECT_NEAR(Coverage(before, screen, kPatchColor, 0.3f), covered, 0.05f * covered);
+
+  ASSERT_TRUE(backend->RecreateContext());
+  const RgbaImage after = backend->Screenshot();
   EXPECT_EQ(backend->Renderer().Stats().gl_errors, 0);
   EXPECT_EQ(before.pixels, after.pixels);
 }
