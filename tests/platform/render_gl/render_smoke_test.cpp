@@ -60,8 +60,8 @@ TEST_F(DesktopRender, DrawsTheFixtureScene) {
   EXPECT_EQ(stats.gl_errors, 0);
   EXPECT_EQ(stats.scene.drawn, 6);
   // Ground, the untextured boxes (one instanced draw for three), the textured sign, the pillar,
-  // the sky; the UI's panel, icon and text.
-  EXPECT_EQ(stats.draw_calls, 8);
+  // the sky; the UI's panel, icon and text in one draw while their own programs are not built.
+  EXPECT_EQ(stats.draw_calls, 6);
   EXPECT_EQ(stats.ui_quads, 11u);  // the panel, the icon and nine glyphs (a space has none)
 
   const std::string path = STEELWAY_TEST_OUTPUT_DIR "/render_fixture.png";
@@ -118,25 +118,34 @@ TEST_F(DesktopRender, EverySpriteDrawsItsShape) {
   EXPECT_TRUE(WritePng(STEELWAY_TEST_OUTPUT_DIR "/sprite_gallery.png", image));
 }
 
-// A first frame builds only the programs it draws with, and one program for all its icons; the
-// icons' own programs and the rest are built in the frames after, one a frame, each with a draw
-// that covers no pixel. Every icon draws the same with either program, and a program built ahead
-// draws as one built for its first use. (A screenshot draws a frame and reads it back.)
+// A first frame builds one program for its meshes, the sky's, and one for its UI shapes; the
+// programs of their own are built in the frames after, one a frame, each with a draw that covers
+// no pixel. Every shape and mesh draws the same with either, and a program built ahead draws as
+// one built for its first use. (A screenshot draws a frame and reads it back.) The pictures are
+// kept to compare with another build's.
 TEST_F(DesktopRender, ProgramsBuiltAheadOfUseDrawTheSame) {
   SceneObject& far_box = engine.CreateObject("FarBox");  // beyond the lamp's reach
   far_box.SetPosition({-4.0f, 0.5f, 8.0f});
   far_box.AddComponent<MeshRenderer>("fixture_box", Material{});
+  // Blended, a plain one in the lamp's light and a textured one beyond it.
+  SceneObject& glass = engine.CreateObject("Glass");
+  glass.SetPosition({0.8f, 0.8f, -1.5f});
+  glass.AddComponent<MeshRenderer>("fixture_box").MutableMaterial().color = {0.3f, 0.6f, 0.9f,
+                                                                             0.5f};
+  SceneObject& tinted_sign = engine.CreateObject("TintedSign");
+  tinted_sign.SetPosition({-3.0f, 1.0f, 7.0f});
+  Material& tinted = tinted_sign.AddComponent<MeshRenderer>("fixture_box").MutableMaterial();
+  tinted.color = {1.0f, 1.0f, 1.0f, 0.6f};
+  tinted.texture = "fixture_checker";
   SceneObject& gallery = AddSpriteGallery(engine);
+  gallery.GetComponent<Image>()->SetColor({0.1f, 0.1f, 0.12f, 0.6f});  // the meshes show through
   const RgbaImage first_frame = backend->Screenshot();
-  EXPECT_LE(backend->Renderer().Stats().programs_built, 8);
+  EXPECT_EQ(backend->Renderer().Stats().programs_built, 3);
 
   ASSERT_TRUE(backend->RecreateContext());
   gallery.SetActive(false);
   const RgbaImage fixture = backend->Screenshot();
-  const int first_frame_built = backend->Renderer().Stats().programs_built;
-  // The sky's, the panels', the glyphs' and the horn's, and one mesh program each for textured
-  // and plain meshes: the far box draws with the lit boxes' program.
-  EXPECT_EQ(first_frame_built, 6);
+  EXPECT_EQ(backend->Renderer().Stats().programs_built, 3);
   int built_ahead = 0;
   for (int frame = 0; frame < 30; ++frame) {
     const RgbaImage image = backend->Screenshot();
@@ -145,13 +154,18 @@ TEST_F(DesktopRender, ProgramsBuiltAheadOfUseDrawTheSame) {
     built_ahead += built;
     ASSERT_EQ(image.pixels, fixture.pixels) << "frame " << frame;
   }
-  EXPECT_GE(first_frame_built + built_ahead, 26);  // the UI's and the sky, most mesh ones
+  // Every program of its own but the sky's: the four mesh variants, the panels', the glyphs' and
+  // the 22 icons'.
+  EXPECT_EQ(built_ahead, 28);
 
   gallery.SetActive(true);
   const RgbaImage built_ahead_image = backend->Screenshot();
   EXPECT_EQ(backend->Renderer().Stats().programs_built, 0);
   EXPECT_EQ(backend->Renderer().Stats().gl_errors, 0);
   EXPECT_EQ(built_ahead_image.pixels, first_frame.pixels);
+  EXPECT_TRUE(WritePng(STEELWAY_TEST_OUTPUT_DIR "/every_program_first_frame.png", first_frame));
+  EXPECT_TRUE(
+      WritePng(STEELWAY_TEST_OUTPUT_DIR "/every_program_built_ahead.png", built_ahead_image));
 }
 
 TEST_F(DesktopRender, RebuildsEverythingAfterTheContextIsLost) {
