@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/desktop.h"
@@ -217,6 +219,38 @@ TEST_F(DesktopRender, RenderOptionsScaleTheSceneAndLeaveOutPointLights) {
   EXPECT_EQ(stats.scene_px, window);
   EXPECT_EQ(stats.point_lights, 1);
   EXPECT_EQ(backend->Screenshot().pixels, full.pixels);
+}
+
+// The set-up handed to Open runs on a thread of its own while the window opens, with the
+// engine's services and the asked-for screen size in place; its scene draws in the first frame,
+// and what it throws comes out of Open.
+TEST(DesktopOpen, SetsTheGameUpBesideTheWindowAndPassesOnWhatItThrows) {
+  MeshLibrary::Shared().Clear();
+  WindowOptions options;
+  options.size_px = kWindow;
+  options.vsync = false;
+  options.audio = false;
+  options.fixed_frame_s = 0.02f;
+  options.font_path = STEELWAY_ASSETS_DIR "/fonts/DejaVuSans.ttf";
+  Engine engine;
+  std::thread::id set_up_thread;
+  Vec2 screen_seen{0.0f};
+  std::unique_ptr<DesktopBackend> backend = DesktopBackend::Open(engine, options, [&] {
+    set_up_thread = std::this_thread::get_id();
+    screen_seen = engine.GetInput().ScreenSize();
+    BuildRenderFixture(engine);
+  });
+  ASSERT_TRUE(backend);
+  EXPECT_NE(set_up_thread, std::thread::id());
+  EXPECT_NE(set_up_thread, std::this_thread::get_id());
+  EXPECT_EQ(screen_seen, Vec2(kWindow));
+  EXPECT_TRUE(LooksLikeFixture(engine, backend->Screenshot()));
+  backend.reset();
+
+  Engine failing;
+  EXPECT_THROW(
+      DesktopBackend::Open(failing, options, [] { throw std::invalid_argument("no level 99"); }),
+      std::invalid_argument);
 }
 
 TEST_F(DesktopRender, F11TogglesFullScreen) {
