@@ -170,6 +170,21 @@ TEST_F(DesktopRender, ProgramsBuiltAheadOfUseDrawTheSame) {
       WritePng(STEELWAY_TEST_OUTPUT_DIR "/every_program_built_ahead.png", built_ahead_image));
 }
 
+// Shapes a later frame shows whose programs are not built yet (a pop-up's icons) draw with one
+// program made for them: one build, not one each, drawing what their own programs draw once built.
+TEST_F(DesktopRender, APopUpBuildsOneProgramForItsNewShapes) {
+  SceneObject& gallery = AddSpriteGallery(engine);
+  gallery.SetActive(false);
+  backend->RunFixedFrames(1);
+  gallery.SetActive(true);
+  const RgbaImage pop_up = backend->Screenshot();
+  EXPECT_EQ(backend->Renderer().Stats().programs_built, 2);  // its shapes', one mesh's ahead
+  backend->RunFixedFrames(30);
+  const RgbaImage own_programs = backend->Screenshot();
+  EXPECT_EQ(backend->Renderer().Stats().programs_built, 0);
+  EXPECT_EQ(own_programs.pixels, pop_up.pixels);
+}
+
 TEST_F(DesktopRender, RebuildsEverythingAfterTheContextIsLost) {
   backend->RunFixedFrames(1);
   const RgbaImage before = backend->Screenshot();
