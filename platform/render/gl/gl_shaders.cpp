@@ -2,6 +2,7 @@
 
 #include <bit>
 #include <cstdio>
+#include <iterator>
 
 #include "platform/render/gl/ui_batch.h"
 
@@ -397,12 +398,8 @@ void main() {
 }
 )";
 
-}  // namespace
-
-int UiProgramOf(UiShape shape) {
-  if (shape < UiShape::kGlyph) return 0;
-  return static_cast<int>(shape) - static_cast<int>(UiShape::kGlyph) + 1;
-}
+static_assert(std::size(kIcons) == kUiShapeCount - static_cast<int>(UiShape::kIconCamera),
+              "every icon has its source");
 
 // Icon(shape, p) for the icons of `programs`: each one's body behind a test of its shape, the
 // last one's without.
@@ -417,6 +414,13 @@ std::string IconFunction(uint32_t programs) {
            icons[i]->body + "\n  }\n";
   }
   return out + icons.back()->body + "\n}\n";
+}
+
+}  // namespace
+
+int UiProgramOf(UiShape shape) {
+  if (shape < UiShape::kGlyph) return 0;
+  return static_cast<int>(shape) - static_cast<int>(UiShape::kGlyph) + 1;
 }
 
 std::string UiFragment(uint32_t programs) {
