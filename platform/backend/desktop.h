@@ -61,8 +61,9 @@ class DesktopBackend {
   // `meanwhile` (setting the game up: loading its data, building its first scene) runs on a
   // thread of its own while this one opens the window and the GL context, which take a tenth of
   // a second: the engine already has its services, the sound device and the asked-for screen size,
-  // and this thread touches no engine state until `meanwhile` has returned. What it throws is
-  // thrown here once the window is open (and closed again).
+  // and this thread touches no engine state until `meanwhile` has returned. It runs whether or
+  // not the window opens; what it throws is thrown here once the window is open (and closed
+  // again).
   static std::unique_ptr<DesktopBackend> Open(Engine& engine, const WindowOptions& options,
                                               const std::function<void()>& meanwhile = {});
   DesktopBackend(const DesktopBackend&) = delete;
@@ -108,6 +109,7 @@ class DesktopBackend {
   struct Sdl;
   DesktopBackend(Engine& engine, const WindowOptions& options);
   bool Init(const std::function<void()>& meanwhile);
+  bool StartSdl();
   bool OpenWindow();
   void Frame(float frame_s);
   void HandleEvent(const SDL_Event& event);
