@@ -1,7 +1,10 @@
 #include "app/window_run.h"
 
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <optional>
+#include <string>
 
 #include "app/autopilot.h"
 #include "app/game_setup.h"
@@ -23,12 +26,13 @@ constexpr char kWindowWidth[] = "WindowWidth";
 constexpr char kWindowHeight[] = "WindowHeight";
 
 // The backend comes first: it brings the sound device, which must be in place before any scene
-// makes sound sources.
+// makes sound sources. `set_up` runs while the window opens (see DesktopBackend::Open).
 std::unique_ptr<sw::DesktopBackend> OpenWindow(sw::Engine& engine, const RunArguments& args,
-                                               sw::WindowOptions options) {
+                                               sw::WindowOptions options,
+                                               const std::function<void()>& set_up = {}) {
   options.font_path =
       (std::filesystem::path(args.assets_dir) / "fonts" / "DejaVuSans.ttf").string();
-  std::unique_ptr<sw::DesktopBackend> backend = sw::DesktopBackend::Open(engine, options);
+  std::unique_ptr<sw::DesktopBackend> backend = sw::DesktopBackend::Open(engine, options, set_up);
   if (!backend) std::cerr << "steelway: no window could be opened (try --headless)\n";
   return backend;
 }
@@ -41,22 +45,27 @@ int RunInWindow(const RunArguments& args, const WindowArguments& window) {
     sw::WindowOptions options = window.window;
     if (!window.screenshot.empty() && options.fixed_frame_s <= 0.0f)
       options.fixed_frame_s = args.dt;
-    std::unique_ptr<sw::DesktopBackend> backend = OpenWindow(engine, args, options);
+    std::optional<std::string> cannot_start;
+    std::unique_ptr<sw::DesktopBackend> backend = OpenWindow(engine, args, options, [&] {
+      try {
+        GameOptions game = OptionsFrom(args);
+        if (!game.data_dir) game.data_dir = sw::DesktopBackend::UserDataDirectory();
+        const auto levels = SetUpGame(engine, game);
+        AddKeyboardDriver(engine);
+        AddGamepadDriver(engine);
+        AddAutopilot(engine, levels).SetActive(args.autopilot);
+        StartGame(engine, *levels,
+                  {.level = LevelOption(args), .train = args.train, .scene = std::nullopt});
+      } catch (const std::invalid_argument& error) {
+        cannot_start = error.what();
+      }
+    });
     if (!backend) return kExitInternal;
     int code = kExitOk;
-    try {
-      GameOptions game = OptionsFrom(args);
-      if (!game.data_dir) game.data_dir = sw::DesktopBackend::UserDataDirectory();
-      const auto levels = SetUpGame(engine, game);
-      AddKeyboardDriver(engine);
-      AddGamepadDriver(engine);
-      AddAutopilot(engine, levels).SetActive(args.autopilot);
-      StartGame(engine, *levels,
-                {.level = LevelOption(args), .train = args.train, .scene = std::nullopt});
-    } catch (const std::invalid_argument& error) {
+    if (cannot_start) {
       // The window shows why there is no game, until it is closed or Escape quits.
-      std::cerr << "steelway: " << error.what() << "\n";
-      sw::RegisterMessageScene(engine, kCannotStartTitle, error.what());
+      std::cerr << "steelway: " << *cannot_start << "\n";
+      sw::RegisterMessageScene(engine, kCannotStartTitle, *cannot_start);
       engine.LoadSceneNow(sw::kMessageSceneName);
       code = kExitBadScenario;
     }

@@ -52,30 +52,35 @@ int64_t Now_ns() {
       .count();
 }
 
-// The launched game: opens the window, sets the game up, starts `target` and shows one frame,
-// then prints when main started, the window was open, the game set up, the first frame begun
-// and shown, how many programs that frame built, and how long the kFramesAfter frames after it
-// took, all and the slowest.
+// The launched game, as the game starts: opens the window while it sets the game up and starts
+// `target`, and shows one frame; then prints when main started and the window was open with the
+// game set up, how long the set-up and the start took on their thread, when the first frame was
+// shown, how many programs that frame built, and how long the kFramesAfter frames after it took,
+// all and the slowest.
 int Launch(int target) {
   const int64_t main_ns = Now_ns();
   sw::SetStderrLevel(sw::LogLevel::kError);
   sw::Engine engine;
-  std::unique_ptr<sw::DesktopBackend> backend =
-      sw::DesktopBackend::Open(engine, bench::BenchWindow("cold_start_bench"));
-  if (!backend) return 1;
-  const int64_t window_ns = Now_ns();
-  app::GameOptions options;
-  options.assets_dir = STEELWAY_ASSETS_DIR;
-  const auto levels = app::SetUpGame(engine, options);
-  const int64_t set_up_ns = Now_ns();
   app::StartPoint start;
   if (target == kMenu) {
     start.scene = game::kMenuScene;
   } else {
     start.level = target;
   }
-  app::StartGame(engine, *levels, start);
-  const int64_t frame_ns = Now_ns();
+  int64_t set_up_ns = 0;
+  int64_t start_ns = 0;
+  std::unique_ptr<sw::DesktopBackend> backend =
+      sw::DesktopBackend::Open(engine, bench::BenchWindow("cold_start_bench"), [&] {
+        app::GameOptions options;
+        options.assets_dir = STEELWAY_ASSETS_DIR;
+        const int64_t begun_ns = Now_ns();
+        const auto levels = app::SetUpGame(engine, options);
+        set_up_ns = Now_ns() - begun_ns;
+        app::StartGame(engine, *levels, start);
+        start_ns = Now_ns() - begun_ns - set_up_ns;
+      });
+  if (!backend) return 1;
+  const int64_t open_ns = Now_ns();
   backend->RunFixedFrames(1);  // the swap waits for the frame to be drawn
   const int64_t shown_ns = Now_ns();
   const int programs_built = backend->Renderer().Stats().programs_built;
@@ -87,7 +92,7 @@ int Launch(int target) {
     slowest_ns = std::max(slowest_ns, Now_ns() - start_ns);
   }
   const int64_t after_ns = Now_ns() - shown_ns;
-  for (const int64_t ns : {main_ns, window_ns, set_up_ns, frame_ns, shown_ns, after_ns, slowest_ns})
+  for (const int64_t ns : {main_ns, open_ns, set_up_ns, start_ns, shown_ns, after_ns, slowest_ns})
     std::printf("%lld ", static_cast<long long>(ns));
   std::printf("%d\n", programs_built);
   std::fflush(stdout);
@@ -98,7 +103,7 @@ int Launch(int target) {
 struct LaunchTimes {
   double spawn_to_shown_ms = 0.0;
   double main_to_shown_ms = 0.0;
-  double window_ms = 0.0;       // SDL, the window, the GL context
+  double open_ms = 0.0;         // SDL, the window, the GL context, with the two below beside them
   double set_up_ms = 0.0;       // the store, every scene registered
   double start_ms = 0.0;        // the first scene loaded (a level's theme scene built)
   double first_frame_ms = 0.0;  // its first hooks, the programs, the uploads, the glyphs
@@ -137,10 +142,10 @@ std::optional<LaunchTimes> TimeLaunch(int target, const std::vector<std::string>
   if (failed || waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
       WEXITSTATUS(status) != 0)
     return std::nullopt;
-  long long main_ns = 0, window_ns = 0, set_up_ns = 0, frame_ns = 0, shown_ns = 0, after_ns = 0,
+  long long main_ns = 0, open_ns = 0, set_up_ns = 0, start_ns = 0, shown_ns = 0, after_ns = 0,
             slowest_ns = 0;
   int programs_built = 0;
-  if (!(std::istringstream(text) >> main_ns >> window_ns >> set_up_ns >> frame_ns >> shown_ns >>
+  if (!(std::istringstream(text) >> main_ns >> open_ns >> set_up_ns >> start_ns >> shown_ns >>
         after_ns >> slowest_ns >> programs_built))
     return std::nullopt;
   const auto ms = [](long long from, long long to) {
@@ -148,10 +153,10 @@ std::optional<LaunchTimes> TimeLaunch(int target, const std::vector<std::string>
   };
   return LaunchTimes{ms(spawn_ns, shown_ns),
                      ms(main_ns, shown_ns),
-                     ms(main_ns, window_ns),
-                     ms(window_ns, set_up_ns),
-                     ms(set_up_ns, frame_ns),
-                     ms(frame_ns, shown_ns),
+                     ms(main_ns, open_ns),
+                     ms(0, set_up_ns),
+                     ms(0, start_ns),
+                     ms(open_ns, shown_ns),
                      programs_built,
                      static_cast<double>(after_ns) * 1e-6,
                      static_cast<double>(slowest_ns) * 1e-6};
@@ -207,7 +212,7 @@ void BM_LaunchToFirstFrame(benchmark::State& state) {
   state.counters["min_ms"] = fastest->spawn_to_shown_ms;
   state.counters["max_ms"] = slowest->spawn_to_shown_ms;
   state.counters["main_ms"] = median(&LaunchTimes::main_to_shown_ms);
-  state.counters["window_ms"] = median(&LaunchTimes::window_ms);
+  state.counters["open_ms"] = median(&LaunchTimes::open_ms);
   state.counters["set_up_ms"] = median(&LaunchTimes::set_up_ms);
   state.counters["start_ms"] = median(&LaunchTimes::start_ms);
   state.counters["first_frame_ms"] = median(&LaunchTimes::first_frame_ms);

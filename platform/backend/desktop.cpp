@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <exception>
 #include <map>
 #include <optional>
 #include <thread>
@@ -147,13 +148,46 @@ DesktopBackend::DesktopBackend(Engine& engine, const WindowOptions& options)
   if (GlRenderer::BuiltForGles()) options_.gles = true;
 }
 
-std::unique_ptr<DesktopBackend> DesktopBackend::Open(Engine& engine, const WindowOptions& options) {
+std::unique_ptr<DesktopBackend> DesktopBackend::Open(Engine& engine, const WindowOptions& options,
+                                                     const std::function<void()>& meanwhile) {
   std::unique_ptr<DesktopBackend> backend(new DesktopBackend(engine, options));
-  if (!backend->Init()) return nullptr;
+  if (!backend->Init(meanwhile)) return nullptr;
   return backend;
 }
 
-bool DesktopBackend::Init() {
+bool DesktopBackend::Init(const std::function<void()>& meanwhile) {
+  // SDL's start sets the C locale for a moment (its keyboard's input method), which a thread
+  // reading numbers beside it must not see: it comes first.
+  if (!StartSdl()) return false;
+  // What the game's set-up may use: the sound device must be there before any scene makes
+  // sound sources. Opening it is no SDL call, so it runs with the set-up.
+  engine_->SetServices(std::make_unique<DesktopServices>());
+  engine_->Platform().SetFullScreen(options_.fullscreen);
+  full_screen_asked_ = options_.fullscreen;
+  engine_->GetInput().SetScreenSize(Vec2(options_.size_px));
+  std::exception_ptr failure;
+  bool opened = false;
+  {
+    // Joined when this block ends, also when opening the window throws.
+    const std::jthread set_up([&] {
+      try {
+        if (options_.audio) engine_->Audio().SetBackend(OpenAlBackend::Open());
+        if (meanwhile) meanwhile();
+      } catch (...) {
+        failure = std::current_exception();
+      }
+    });
+    opened = OpenWindow();
+  }
+  if (failure) std::rethrow_exception(failure);
+  if (!opened) return false;
+  engine_->SetDrawCallback(
+      [this](Engine& engine) { renderer_->Draw(engine.Context(), DrawableSize()); });
+  UpdateScreenSize();
+  return true;
+}
+
+bool DesktopBackend::StartSdl() {
   // Touches arrive as finger events; SDL must not turn them into mouse events too (nor the
   // other way round), and the phone's back key must reach us instead of closing the app.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -167,6 +201,11 @@ bool DesktopBackend::Init() {
   // Gamepads through SDL's mapping database; pads plugged in now arrive as added events too.
   if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
     LogInfo(std::string("Desktop: no gamepads: ") + SDL_GetError());
+  return true;
+}
+
+// The window, the GL context and the renderer: nothing of the engine.
+bool DesktopBackend::OpenWindow() {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK,
                       options_.gles ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
@@ -197,14 +236,6 @@ bool DesktopBackend::Init() {
     if (!font) LogError("Desktop: no font from " + options_.font_path + "; texts are not drawn");
   }
   renderer_ = std::make_unique<GlRenderer>(std::move(font));
-
-  engine_->SetServices(std::make_unique<DesktopServices>());
-  engine_->Platform().SetFullScreen(options_.fullscreen);
-  full_screen_asked_ = options_.fullscreen;
-  if (options_.audio) engine_->Audio().SetBackend(OpenAlBackend::Open());
-  engine_->SetDrawCallback(
-      [this](Engine& engine) { renderer_->Draw(engine.Context(), DrawableSize()); });
-  UpdateScreenSize();
   return true;
 }
 

@@ -58,7 +58,14 @@ class DesktopBackend {
 
   // nullptr, with a log line, when SDL, the window or the GL context cannot be made. Hooks
   // itself into the engine: its draw callback, its input and (with audio) its sound device.
-  static std::unique_ptr<DesktopBackend> Open(Engine& engine, const WindowOptions& options);
+  // `meanwhile` (setting the game up: loading its data, building its first scene) runs on a
+  // thread of its own while this one opens the window and the GL context, which take a tenth of
+  // a second: the engine already has its services, the sound device and the asked-for screen size,
+  // and this thread touches no engine state until `meanwhile` has returned. It runs whether or
+  // not the window opens; what it throws is thrown here once the window is open (and closed
+  // again).
+  static std::unique_ptr<DesktopBackend> Open(Engine& engine, const WindowOptions& options,
+                                              const std::function<void()>& meanwhile = {});
   DesktopBackend(const DesktopBackend&) = delete;
   DesktopBackend& operator=(const DesktopBackend&) = delete;
   ~DesktopBackend();
@@ -101,7 +108,9 @@ class DesktopBackend {
  private:
   struct Sdl;
   DesktopBackend(Engine& engine, const WindowOptions& options);
-  bool Init();
+  bool Init(const std::function<void()>& meanwhile);
+  bool StartSdl();
+  bool OpenWindow();
   void Frame(float frame_s);
   void HandleEvent(const SDL_Event& event);
   void UpdateScreenSize();

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <array>
-#include <bitset>
+#include <bit>
 #include <cstddef>
 #include <cstdio>
 #include <cstring>
@@ -319,24 +319,25 @@ void GlRenderer::DrawScene() {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);
 
-  // The programs this frame draws with, built now if they are not yet. A batch no light reaches
-  // draws with its lit twin (with no lights) while its own program is not built, if the twin is
-  // built or drawn with in this frame too: a first frame builds one of the two, not both.
+  // The programs this frame draws with, built now if they are not yet. Variants whose own
+  // programs are not built draw with the program for every variant when that one is built or
+  // when the frame draws two or more of them: a first frame builds one mesh program, not four.
   std::array<bool, shaders::kMeshVariantCount> drawn{};
   for (const DrawBatch& batch : s.batches)
     drawn[VariantOf(batch).Index()] = true;
+  int unbuilt = 0;
+  for (size_t i = 0; i < shaders::kMeshVariantCount; ++i)
+    unbuilt += drawn[i] && !g.programs.Built(static_cast<int>(i)) ? 1 : 0;
+  const bool any = unbuilt > 0 && (g.programs.Built(shaders::kMeshAnySlot) || unbuilt > 1) &&
+                   g.programs.Get(shaders::kMeshAnySlot);
   for (size_t i = 0; i < shaders::kMeshVariantCount; ++i) {
-    const shaders::MeshVariant variant = shaders::MeshVariant::Of(i);
-    const int own = shaders::MeshSlot(variant);
-    const int lit = shaders::MeshSlot({variant.textured, true});
-    const bool stand_in = !g.programs.Built(own) && !g.programs.Failed(lit) &&
-                          (g.programs.Built(lit) || drawn[static_cast<size_t>(lit)]);
-    g.mesh_slot_for[i] = stand_in ? lit : own;
+    const auto own = static_cast<int>(i);
+    g.mesh_slot_for[i] = any && !g.programs.Built(own) ? shaders::kMeshAnySlot : own;
     if (drawn[i]) g.programs.Get(g.mesh_slot_for[i]);
   }
   const Mat4 view_projection = s.projection * s.view;
   const bool fog = s.fog_end_m > s.fog_start_m && s.fog_end_m > 0.0f;
-  for (int slot = 0; slot < shaders::kSkySlot; ++slot) {
+  for (const int slot : shaders::kMeshSlots) {
     GlProgram* built = g.programs.Built(slot);
     if (!built) continue;
     GlProgram& program = *built;
@@ -369,8 +370,17 @@ void GlRenderer::DrawMeshes(bool blended) {
   size_t unflushed_triangles = 0;
   int in_use = -1;
   // Per program, the DrawBatch::lights its uniforms hold (-1: none yet).
-  std::array<int, shaders::kMeshVariantCount> lights_set;
+  std::array<int, shaders::kProgramCount> lights_set;
   lights_set.fill(-1);
+  int any_textured = -1;  // the u_textured the program for every variant holds
+  // Plain batches drawn with the program for every variant sample a texture they do not show:
+  // the pass's first, so the driver compiles one sampling for both kinds.
+  GLuint any_texture = 0;
+  for (const DrawBatch& batch : g.scene.batches) {
+    if (batch.blended != blended || batch.texture == kNoTexture) continue;
+    any_texture = g.assets.Texture(batch.texture);
+    break;
+  }
   const DrawBatch* last = nullptr;
   GLuint last_texture = 0;
   for (const DrawBatch& batch : g.scene.batches) {
@@ -388,14 +398,21 @@ void GlRenderer::DrawMeshes(bool blended) {
       in_use = slot;
     }
     const auto slot_index = static_cast<size_t>(slot);
-    if (shaders::MeshVariant::Of(slot_index).point_lights &&
+    const bool any = slot == shaders::kMeshAnySlot;
+    if ((any || shaders::MeshVariant::Of(slot_index).point_lights) &&
         lights_set[slot_index] != batch.lights) {
       SetPointLights(program, batch.lights);
       lights_set[slot_index] = batch.lights;
     }
+    if (any && any_textured != static_cast<int>(variant.textured)) {
+      any_textured = static_cast<int>(variant.textured);
+      glUniform1i(program.Uniform("u_textured"), any_textured);
+    }
     if (variant.textured) {
       last_texture = g.assets.Texture(batch.texture);
       glBindTexture(GL_TEXTURE_2D, last_texture);
+    } else if (any && any_texture) {
+      glBindTexture(GL_TEXTURE_2D, any_texture);
     }
     glBindVertexArray(mesh.vertex_array);
     glBindBuffer(GL_ARRAY_BUFFER, g.gl.instance_buffer);
@@ -523,31 +540,30 @@ void GlRenderer::DrawUi(const SceneContext& context, glm::ivec2 size_px) {
                static_cast<GLsizeiptr>(g.ui_batch.indices.size() * sizeof(uint32_t)),
                g.ui_batch.indices.data(), GL_STREAM_DRAW);
   const std::vector<UiRun>& runs = g.ui_batch.runs;
-  // Icons whose own programs are not built yet draw with the program for every icon when that
-  // one is built, or when there are more of them than it costs to build: on a cold shader cache
-  // Mesa's software renderer takes about as long for it as for three of their own.
-  constexpr size_t kIconsProgramCost = 3;
-  std::bitset<shaders::kUiProgramCount> unbuilt_icons;
+  // UI programs this frame draws with whose own programs are not built draw with one program
+  // holding them all when one is built, or when there are two or more of them: a first frame
+  // builds one UI program, not one for the panels, one for the glyphs and one each icon.
+  uint32_t unbuilt = 0;
   for (const UiRun& run : runs) {
     const int own = shaders::UiProgramOf(run.shape);
-    if (own >= shaders::kUiFirstIconProgram && !g.programs.Built(shaders::kUiSlot + own))
-      unbuilt_icons.set(static_cast<size_t>(own));
+    if (!g.programs.Built(shaders::kUiSlot + own) && !g.programs.Failed(shaders::kUiSlot + own))
+      unbuilt |= shaders::UiProgramBit(own);
   }
-  constexpr int kIconsSlot = shaders::kUiSlot + shaders::kUiIconsProgram;
-  const bool stand_in = unbuilt_icons.any() && !g.programs.Failed(kIconsSlot) &&
-                        (g.programs.Built(kIconsSlot) || unbuilt_icons.count() > kIconsProgramCost);
+  GlProgram* several = unbuilt ? g.programs.BuiltUiHolding(unbuilt) : nullptr;
+  if (!several && unbuilt && !std::has_single_bit(unbuilt)) several = g.programs.GetUi(unbuilt);
   const auto program_for = [&](UiShape shape) {
     const int own = shaders::UiProgramOf(shape);
-    return stand_in && unbuilt_icons[static_cast<size_t>(own)] ? shaders::kUiIconsProgram : own;
+    return several && (unbuilt & shaders::UiProgramBit(own))
+               ? several
+               : g.programs.Get(shaders::kUiSlot + own);
   };
   for (size_t i = 0; i < runs.size();) {
     // Neighbouring runs of one program draw together (panels of different shapes do).
-    const int index = program_for(runs[i].shape);
+    GlProgram* program = program_for(runs[i].shape);
     const uint32_t first_index = runs[i].first_index;
     uint32_t index_count = 0;
-    for (; i < runs.size() && program_for(runs[i].shape) == index; ++i)
+    for (; i < runs.size() && program_for(runs[i].shape) == program; ++i)
       index_count += runs[i].index_count;
-    GlProgram* program = g.programs.Get(shaders::kUiSlot + index);
     if (!program) continue;
     program->Use();
     glUniform2f(program->Uniform("u_screen"), static_cast<float>(size_px.x),
@@ -559,7 +575,7 @@ void GlRenderer::DrawUi(const SceneContext& context, glm::ivec2 size_px) {
   }
   // A UI program not built yet (a pop-up's icon), warmed on this frame's first quad.
   const int slot =
-      g.programs.NextUnbuilt(shaders::kUiSlot, shaders::kUiSlot + shaders::kUiIconsProgram);
+      g.programs.NextUnbuilt(shaders::kUiSlot, shaders::kUiSlot + shaders::kUiProgramCount);
   if (slot >= 0) WarmUp(slot, [] { glDrawElements(GL_TRIANGLES, 3, GL_UNSIGNED_INT, nullptr); });
   glDisable(GL_BLEND);
 }

@@ -1,5 +1,9 @@
 #include "platform/render/gl/gl_shaders.h"
 
+#include <bit>
+#include <cstdio>
+#include <iterator>
+
 #include "platform/render/gl/ui_batch.h"
 
 namespace sw::shaders {
@@ -39,7 +43,8 @@ uniform vec3 u_point_colors[8];
 out vec4 v_scale;   // lit colour times what the fog leaves; alpha
 out vec3 v_offset;  // emission times what the fog leaves, plus the fog
 out vec2 v_uv;
-#else
+#endif
+#ifdef PLAIN
 out vec4 v_color;
 #endif
 void main() {
@@ -67,7 +72,8 @@ void main() {
   v_scale = vec4(color.rgb * light * (1.0 - fog), color.a);
   v_offset = a_emissive.rgb * (1.0 - fog) + u_fog_color * fog;
   v_uv = a_uv + a_uv_offset;
-#else
+#endif
+#ifdef PLAIN
   v_color = vec4((color.rgb * light + a_emissive.rgb) * (1.0 - fog) + u_fog_color * fog, color.a);
 #endif
   gl_Position = u_view_projection * vec4(world, 1.0);
@@ -83,6 +89,23 @@ out vec4 o_color;
 void main() {
   vec4 texel = texture(u_texture, v_uv);
   o_color = vec4(texel.rgb * v_scale.rgb + v_offset, texel.a * v_scale.a);
+}
+)";
+
+// Either surface, chosen by u_textured: the first frames draw every mesh with it while the
+// programs of their own are not built.
+const char* const kMeshAnyFragment = R"(
+in vec4 v_scale;
+in vec3 v_offset;
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform int u_textured;
+out vec4 o_color;
+void main() {
+  vec4 texel = texture(u_texture, v_uv);
+  vec4 textured = vec4(texel.rgb * v_scale.rgb + v_offset, texel.a * v_scale.a);
+  o_color = u_textured != 0 ? textured : v_color;
 }
 )";
 
@@ -118,7 +141,7 @@ void main() {
 }  // namespace
 
 std::string MeshVertex(MeshVariant variant) {
-  return std::string(variant.textured ? "#define TEXTURED 1\n" : "") +
+  return std::string(variant.textured ? "#define TEXTURED 1\n" : "#define PLAIN 1\n") +
          (variant.point_lights ? "#define POINT_LIGHTS 1\n" : "") + kMeshVertexBody;
 }
 
@@ -159,11 +182,12 @@ void main() {
 
 namespace {
 
-// Distances are negative inside. Icons are drawn in a box from -1 to 1, y up. kShape is a
-// constant: one program for glyphs, one per icon, and one for every panel shape (which reads its
-// shape from v_params.w). Mesa's software renderer runs both sides of a branch on a uniform for
-// every pixel, so one program for all made a pixel of a plain panel pay for sixteen icons. The
-// program for every icon reads its icon (ICON_SHAPE) from v_params.w too.
+// Distances are negative inside. Icons are drawn in a box from -1 to 1, y up. In a program of
+// its own kShape is a constant: one program for glyphs, one per icon, and one for every panel
+// shape (which reads its shape from v_params.w). Mesa's software renderer runs both sides of a
+// branch on a uniform for every pixel, so one program for all made a pixel of a plain panel pay
+// for sixteen icons. A program for several reads kShape from v_params.w too, and holds only the
+// glyphs (GLYPHS) and icons (ICONS, Icon()) it draws.
 const char* const kUiFragmentBody = R"(
 in vec2 v_local;
 flat in vec4 v_color;
@@ -241,121 +265,119 @@ float Speaker(vec2 p) {
              Quad(p, vec2(-0.5, -0.24), vec2(-0.05, -0.62), vec2(-0.05, 0.62), vec2(-0.5, 0.24)));
 }
 
-float Icon(int shape, vec2 p) {
-  if (shape == SHAPE_ICON_CAMERA) {
-    float d = min(RoundBox(p - vec2(0.0, -0.1), vec2(0.9, 0.58), 0.16),
-                  RoundBox(p - vec2(-0.3, 0.52), vec2(0.3, 0.16), 0.06));
-    d = max(d, -Circle(p - vec2(0.0, -0.1), 0.4));
-    return min(d, Circle(p - vec2(0.0, -0.1), 0.24));
-  }
-  if (shape == SHAPE_ICON_HORN) {
-    float d = min(RoundBox(p - vec2(-0.5, 0.0), vec2(0.3, 0.13), 0.05),
-                  Quad(p, vec2(-0.3, -0.14), vec2(0.7, -0.6), vec2(0.7, 0.6), vec2(-0.3, 0.14)));
-    return min(d, min(RoundBox(p - vec2(0.76, 0.0), vec2(0.08, 0.66), 0.04), Circle(p - vec2(-0.82, 0.0), 0.2)));
-  }
-  if (shape == SHAPE_ICON_LIGHT) {
-    float d = max(Circle(p - vec2(-0.25, 0.0), 0.6), p.x + 0.1);
-    for (int i = -1; i <= 1; ++i) {
-      float y = 0.4 * float(i);
-      d = min(d, Segment(p, vec2(0.12, y), vec2(0.85, y * 1.3), 0.08));
-    }
-    return d;
-  }
-  if (shape == SHAPE_ICON_PAUSE) {
-    return min(RoundBox(p - vec2(-0.33, 0.0), vec2(0.17, 0.72), 0.07),
-               RoundBox(p - vec2(0.33, 0.0), vec2(0.17, 0.72), 0.07));
-  }
-  if (shape == SHAPE_ICON_PLAY) {
-    return Triangle(p, vec2(-0.5, -0.72), vec2(0.75, 0.0), vec2(-0.5, 0.72)) - 0.04;
-  }
-  if (shape == SHAPE_ICON_SOUND_ON) {
-    vec2 q = (p - vec2(-0.05, 0.0)).yx;
-    vec2 aperture = vec2(0.766, 0.643);
-    return min(Speaker(p), min(Arc(q, aperture, 0.4, 0.07), Arc(q, aperture, 0.72, 0.07)));
-  }
-  if (shape == SHAPE_ICON_SOUND_OFF) {
-    return min(Speaker(p), min(Segment(p, vec2(0.25, -0.25), vec2(0.75, 0.25), 0.08),
-                               Segment(p, vec2(0.25, 0.25), vec2(0.75, -0.25), 0.08)));
-  }
-  if (shape == SHAPE_ICON_BRAKE) {
-    float d = abs(length(p) - 0.45) - 0.09;
-    d = min(d, Arc(vec2(p.y, abs(p.x)), vec2(0.643, 0.766), 0.8, 0.08));
-    d = min(d, RoundBox(p - vec2(0.0, 0.08), vec2(0.07, 0.2), 0.03));
-    return min(d, Circle(p - vec2(0.0, -0.24), 0.075));
-  }
-  if (shape == SHAPE_ICON_REVERSE) {
-    vec2 offset = vec2(0.0, 0.34);
-    return min(Arrow((p - offset) * 1.25), Arrow(-(p + offset) * 1.25)) / 1.25;
-  }
-  if (shape == SHAPE_ICON_STAR) {
-    return Star(p + vec2(0.0, 0.09), 0.95, 0.45);
-  }
-  if (shape == SHAPE_ICON_COIN) {
-    float d = max(Circle(p, 0.92), -(abs(length(p) - 0.72) - 0.05));
-    return max(d, -Star(p + vec2(0.0, 0.04), 0.42, 0.45));
-  }
-  if (shape == SHAPE_ICON_LOCK) {
-    float shackle = min(Arc(p - vec2(0.0, 0.2), vec2(1.0, 0.0), 0.36, 0.11),
-                        min(Segment(p, vec2(-0.36, 0.2), vec2(-0.36, -0.1), 0.11),
-                            Segment(p, vec2(0.36, 0.2), vec2(0.36, -0.1), 0.11)));
-    float d = min(shackle, RoundBox(p - vec2(0.0, -0.4), vec2(0.62, 0.46), 0.1));
-    float keyhole = min(Circle(p - vec2(0.0, -0.3), 0.13), Box(p - vec2(0.0, -0.5), vec2(0.05, 0.16)));
-    return max(d, -keyhole);
-  }
-  if (shape == SHAPE_ICON_ARROW_LEFT) return Arrow(vec2(-p.x, p.y));
-  if (shape == SHAPE_ICON_ARROW_RIGHT) return Arrow(p);
-  if (shape == SHAPE_ICON_CLOSE) {
-    return min(Segment(p, vec2(-0.6, -0.6), vec2(0.6, 0.6), 0.13), Segment(p, vec2(-0.6, 0.6), vec2(0.6, -0.6), 0.13));
-  }
-  if (shape == SHAPE_ICON_CHECK) {
-    return min(Segment(p, vec2(-0.65, 0.0), vec2(-0.2, -0.45), 0.13), Segment(p, vec2(-0.2, -0.45), vec2(0.7, 0.5), 0.13));
-  }
-  if (shape == SHAPE_ICON_HOME) {
-    float roof = Triangle(p, vec2(-0.85, 0.05), vec2(0.0, 0.8), vec2(0.85, 0.05));
-    float house = min(roof, Box(p - vec2(0.0, -0.35), vec2(0.58, 0.42)));
-    return max(house, -Box(p - vec2(0.0, -0.5), vec2(0.16, 0.28)));
-  }
-  if (shape == SHAPE_ICON_RETRY) {
-    // Three quarters of a ring, open at the top right, with its arrowhead there.
-    float ring = abs(length(p) - 0.58) - 0.11;
-    ring = max(ring, min(p.x, p.y));
-    return min(ring, Triangle(p, vec2(-0.05, 0.9), vec2(0.3, 0.58), vec2(-0.05, 0.26)));
-  }
-  if (shape == SHAPE_ICON_MORE_GAMES) {
-    vec2 q = abs(p) - vec2(0.42);
-    return RoundBox(q, vec2(0.3), 0.1);
-  }
-  if (shape == SHAPE_ICON_HAND_TAP) {
-    // The index finger points up from a fist, the thumb tucked along its left.
-    float d = min(RoundBox(p - vec2(0.05, -0.45), vec2(0.5, 0.42), 0.2),
-                  RoundBox(p - vec2(-0.08, 0.35), vec2(0.17, 0.6), 0.17));
-    return min(d, RoundBox(p - vec2(-0.5, -0.2), vec2(0.14, 0.3), 0.14));
-  }
-  if (shape == SHAPE_ICON_HAND_HOLD) {
-    // An open hand pressing flat: four fingers up from the palm, the thumb out to the left.
-    float d = RoundBox(p - vec2(0.05, -0.45), vec2(0.5, 0.4), 0.2);
-    for (int i = 0; i < 4; ++i) {
-      float x = -0.33 + 0.25 * float(i);
-      d = min(d, RoundBox(p - vec2(x, 0.22), vec2(0.1, 0.5 - 0.06 * abs(float(i) - 1.5)), 0.1));
-    }
-    return min(d, Segment(p, vec2(-0.45, -0.35), vec2(-0.8, 0.1), 0.13));
-  }
-  // SHAPE_ICON_LEVEL_FAILED
-  float cross = min(Segment(p, vec2(-0.4, -0.4), vec2(0.4, 0.4), 0.12), Segment(p, vec2(-0.4, 0.4), vec2(0.4, -0.4), 0.12));
-  return min(abs(length(p) - 0.82) - 0.1, cross);
-}
+)";
 
+struct IconSource {
+  UiShape shape;
+  const char* body;
+};
+
+// Each icon's distance, in a box from -1 to 1, y up: the body of Icon(shape, p) for that shape.
+const IconSource kIcons[] = {
+    {UiShape::kIconCamera, R"(
+  float d = min(RoundBox(p - vec2(0.0, -0.1), vec2(0.9, 0.58), 0.16),
+                RoundBox(p - vec2(-0.3, 0.52), vec2(0.3, 0.16), 0.06));
+  d = max(d, -Circle(p - vec2(0.0, -0.1), 0.4));
+  return min(d, Circle(p - vec2(0.0, -0.1), 0.24));)"},
+    {UiShape::kIconHorn, R"(
+  float d = min(RoundBox(p - vec2(-0.5, 0.0), vec2(0.3, 0.13), 0.05),
+                Quad(p, vec2(-0.3, -0.14), vec2(0.7, -0.6), vec2(0.7, 0.6), vec2(-0.3, 0.14)));
+  return min(d, min(RoundBox(p - vec2(0.76, 0.0), vec2(0.08, 0.66), 0.04), Circle(p - vec2(-0.82, 0.0), 0.2)));)"},
+    {UiShape::kIconLight, R"(
+  float d = max(Circle(p - vec2(-0.25, 0.0), 0.6), p.x + 0.1);
+  for (int i = -1; i <= 1; ++i) {
+    float y = 0.4 * float(i);
+    d = min(d, Segment(p, vec2(0.12, y), vec2(0.85, y * 1.3), 0.08));
+  }
+  return d;)"},
+    {UiShape::kIconPause, R"(
+  return min(RoundBox(p - vec2(-0.33, 0.0), vec2(0.17, 0.72), 0.07),
+             RoundBox(p - vec2(0.33, 0.0), vec2(0.17, 0.72), 0.07));)"},
+    {UiShape::kIconPlay, R"(
+  return Triangle(p, vec2(-0.5, -0.72), vec2(0.75, 0.0), vec2(-0.5, 0.72)) - 0.04;)"},
+    {UiShape::kIconSoundOn, R"(
+  vec2 q = (p - vec2(-0.05, 0.0)).yx;
+  vec2 aperture = vec2(0.766, 0.643);
+  return min(Speaker(p), min(Arc(q, aperture, 0.4, 0.07), Arc(q, aperture, 0.72, 0.07)));)"},
+    {UiShape::kIconSoundOff, R"(
+  return min(Speaker(p), min(Segment(p, vec2(0.25, -0.25), vec2(0.75, 0.25), 0.08),
+                             Segment(p, vec2(0.25, 0.25), vec2(0.75, -0.25), 0.08)));)"},
+    {UiShape::kIconBrake, R"(
+  float d = abs(length(p) - 0.45) - 0.09;
+  d = min(d, Arc(vec2(p.y, abs(p.x)), vec2(0.643, 0.766), 0.8, 0.08));
+  d = min(d, RoundBox(p - vec2(0.0, 0.08), vec2(0.07, 0.2), 0.03));
+  return min(d, Circle(p - vec2(0.0, -0.24), 0.075));)"},
+    {UiShape::kIconReverse, R"(
+  vec2 offset = vec2(0.0, 0.34);
+  return min(Arrow((p - offset) * 1.25), Arrow(-(p + offset) * 1.25)) / 1.25;)"},
+    {UiShape::kIconStar, R"(
+  return Star(p + vec2(0.0, 0.09), 0.95, 0.45);)"},
+    {UiShape::kIconCoin, R"(
+  float d = max(Circle(p, 0.92), -(abs(length(p) - 0.72) - 0.05));
+  return max(d, -Star(p + vec2(0.0, 0.04), 0.42, 0.45));)"},
+    {UiShape::kIconLock, R"(
+  float shackle = min(Arc(p - vec2(0.0, 0.2), vec2(1.0, 0.0), 0.36, 0.11),
+                      min(Segment(p, vec2(-0.36, 0.2), vec2(-0.36, -0.1), 0.11),
+                          Segment(p, vec2(0.36, 0.2), vec2(0.36, -0.1), 0.11)));
+  float d = min(shackle, RoundBox(p - vec2(0.0, -0.4), vec2(0.62, 0.46), 0.1));
+  float keyhole = min(Circle(p - vec2(0.0, -0.3), 0.13), Box(p - vec2(0.0, -0.5), vec2(0.05, 0.16)));
+  return max(d, -keyhole);)"},
+    {UiShape::kIconArrowLeft, R"(
+  return Arrow(vec2(-p.x, p.y));)"},
+    {UiShape::kIconArrowRight, R"(
+  return Arrow(p);)"},
+    {UiShape::kIconClose, R"(
+  return min(Segment(p, vec2(-0.6, -0.6), vec2(0.6, 0.6), 0.13), Segment(p, vec2(-0.6, 0.6), vec2(0.6, -0.6), 0.13));)"},
+    {UiShape::kIconCheck, R"(
+  return min(Segment(p, vec2(-0.65, 0.0), vec2(-0.2, -0.45), 0.13), Segment(p, vec2(-0.2, -0.45), vec2(0.7, 0.5), 0.13));)"},
+    {UiShape::kIconHome, R"(
+  float roof = Triangle(p, vec2(-0.85, 0.05), vec2(0.0, 0.8), vec2(0.85, 0.05));
+  float house = min(roof, Box(p - vec2(0.0, -0.35), vec2(0.58, 0.42)));
+  return max(house, -Box(p - vec2(0.0, -0.5), vec2(0.16, 0.28)));)"},
+    {UiShape::kIconRetry, R"(
+  // Three quarters of a ring, open at the top right, with its arrowhead there.
+  float ring = abs(length(p) - 0.58) - 0.11;
+  ring = max(ring, min(p.x, p.y));
+  return min(ring, Triangle(p, vec2(-0.05, 0.9), vec2(0.3, 0.58), vec2(-0.05, 0.26)));)"},
+    {UiShape::kIconMoreGames, R"(
+  vec2 q = abs(p) - vec2(0.42);
+  return RoundBox(q, vec2(0.3), 0.1);)"},
+    {UiShape::kIconHandTap, R"(
+  // The index finger points up from a fist, the thumb tucked along its left.
+  float d = min(RoundBox(p - vec2(0.05, -0.45), vec2(0.5, 0.42), 0.2),
+                RoundBox(p - vec2(-0.08, 0.35), vec2(0.17, 0.6), 0.17));
+  return min(d, RoundBox(p - vec2(-0.5, -0.2), vec2(0.14, 0.3), 0.14));)"},
+    {UiShape::kIconHandHold, R"(
+  // An open hand pressing flat: four fingers up from the palm, the thumb out to the left.
+  float d = RoundBox(p - vec2(0.05, -0.45), vec2(0.5, 0.4), 0.2);
+  for (int i = 0; i < 4; ++i) {
+    float x = -0.33 + 0.25 * float(i);
+    d = min(d, RoundBox(p - vec2(x, 0.22), vec2(0.1, 0.5 - 0.06 * abs(float(i) - 1.5)), 0.1));
+  }
+  return min(d, Segment(p, vec2(-0.45, -0.35), vec2(-0.8, 0.1), 0.13));)"},
+    {UiShape::kIconLevelFailed, R"(
+  float cross = min(Segment(p, vec2(-0.4, -0.4), vec2(0.4, 0.4), 0.12), Segment(p, vec2(-0.4, 0.4), vec2(0.4, -0.4), 0.12));
+  return min(abs(length(p) - 0.82) - 0.1, cross);)"},
+};
+
+const char* const kUiFragmentMain = R"(
 void main() {
   vec4 color = v_color;
   float coverage;
   vec2 half_size = v_params.xy;
   float unit = min(half_size.x, half_size.y);
+#ifdef GLYPHS
   if (kShape == SHAPE_GLYPH) {
     float field = textureLod(u_atlas, v_local / u_atlas_size, 0.0).r * 255.0 - 128.0;
     coverage = clamp(field * v_params.x + v_params.y + 0.5, 0.0, 1.0);
-  } else if (kShape >= SHAPE_ICON_CAMERA) {
-    coverage = clamp(0.5 - Icon(ICON_SHAPE, v_local / unit) * unit, 0.0, 1.0);
-  } else {
+  } else
+#endif
+#ifdef ICONS
+  if (kShape >= SHAPE_ICON_CAMERA) {
+    coverage = clamp(0.5 - Icon(kShape, v_local / unit) * unit, 0.0, 1.0);
+  } else
+#endif
+  {
     // Every panel is one rounded box, its shape in v_params.w: selects, not branches.
     int shape = int(v_params.w + 0.5);
     bool round_ends = shape == SHAPE_CIRCLE || shape == SHAPE_CAPSULE || shape == SHAPE_HANDLE;
@@ -376,6 +398,24 @@ void main() {
 }
 )";
 
+static_assert(std::size(kIcons) == kUiShapeCount - static_cast<int>(UiShape::kIconCamera),
+              "every icon has its source");
+
+// Icon(shape, p) for the icons of `programs`: each one's body behind a test of its shape, the
+// last one's without.
+std::string IconFunction(uint32_t programs) {
+  std::vector<const IconSource*> icons;
+  for (const IconSource& icon : kIcons) {
+    if (programs & UiProgramBit(UiProgramOf(icon.shape))) icons.push_back(&icon);
+  }
+  std::string out = "float Icon(int shape, vec2 p) {\n";
+  for (size_t i = 0; i + 1 < icons.size(); ++i) {
+    out += "  if (shape == " + std::to_string(static_cast<int>(icons[i]->shape)) + ") {" +
+           icons[i]->body + "\n  }\n";
+  }
+  return out + icons.back()->body + "\n}\n";
+}
+
 }  // namespace
 
 int UiProgramOf(UiShape shape) {
@@ -383,30 +423,53 @@ int UiProgramOf(UiShape shape) {
   return static_cast<int>(shape) - static_cast<int>(UiShape::kGlyph) + 1;
 }
 
-std::string UiFragment(int program) {
-  // The program for every icon takes the first icon's kShape, which sends main to Icon().
-  const int shape_program = program == kUiIconsProgram ? kUiFirstIconProgram : program;
-  const int shape = shape_program == 0 ? 0 : shape_program - 1 + static_cast<int>(UiShape::kGlyph);
-  const char* icon_shape = program == kUiIconsProgram ? "int(v_params.w + 0.5)" : "kShape";
-  return UiShapeGlslConstants() + "const int kShape = " + std::to_string(shape) +
-         ";\n#define ICON_SHAPE " + icon_shape + "\n" + kUiFragmentBody;
+std::string UiFragment(uint32_t programs) {
+  std::string out = UiShapeGlslConstants();
+  if (std::has_single_bit(programs)) {
+    const int program = std::countr_zero(programs);
+    const int shape = program == 0 ? 0 : program - 1 + static_cast<int>(UiShape::kGlyph);
+    out += "const int kShape = " + std::to_string(shape) + ";\n";
+  } else {
+    out += "#define kShape int(v_params.w + 0.5)\n";
+  }
+  if (programs & UiProgramBit(kUiGlyphProgram)) out += "#define GLYPHS 1\n";
+  const bool icons = (programs >> kUiFirstIconProgram) != 0;
+  if (icons) out += "#define ICONS 1\n";
+  out += kUiFragmentBody;
+  if (icons) out += IconFunction(programs);
+  return out + kUiFragmentMain;
 }
+
+namespace {
+
+const std::vector<const char*> kMeshAttributes = {"a_position", "a_normal",   "a_color",  "a_uv",
+                                                  "a_model0",   "a_model1",   "a_model2", "a_tint",
+                                                  "a_emissive", "a_uv_offset"};
+
+}  // namespace
 
 ProgramSource SourceOf(int slot) {
   if (slot < kSkySlot) {
     const MeshVariant variant = MeshVariant::Of(static_cast<size_t>(slot));
-    return {"mesh " + std::to_string(slot),
-            MeshVertex(variant),
-            MeshFragment(variant.textured),
-            {"a_position", "a_normal", "a_color", "a_uv", "a_model0", "a_model1", "a_model2",
-             "a_tint", "a_emissive", "a_uv_offset"},
-            variant.textured ? "u_texture" : nullptr};
+    return {"mesh " + std::to_string(slot), MeshVertex(variant), MeshFragment(variant.textured),
+            kMeshAttributes, variant.textured ? "u_texture" : nullptr};
   }
   if (slot == kSkySlot) return {"sky", SkyVertex(), kSkyFragment, {"a_position"}};
-  const int program = slot - kUiSlot;
-  return {"ui " + std::to_string(program),
+  if (slot == kMeshAnySlot) {
+    return {"mesh any",
+            std::string("#define TEXTURED 1\n#define PLAIN 1\n#define POINT_LIGHTS 1\n") +
+                kMeshVertexBody,
+            kMeshAnyFragment, kMeshAttributes, "u_texture"};
+  }
+  return UiSource(UiProgramBit(slot - kUiSlot));
+}
+
+ProgramSource UiSource(uint32_t programs) {
+  char name[32];
+  std::snprintf(name, sizeof name, "ui 0x%x", programs);
+  return {name,
           kUiVertex,
-          UiFragment(program),
+          UiFragment(programs),
           {"a_position", "a_local", "a_color", "a_params"},
           "u_atlas"};
 }

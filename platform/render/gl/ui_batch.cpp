@@ -173,7 +173,8 @@ void UiBatchBuilder::Build(const SceneContext& context, UiBatch& out) {
           const Vec2 texel_min(glyph.atlas_px.x, glyph.atlas_px.y + glyph.atlas_size_px.y);
           const Vec2 texel_max(glyph.atlas_px.x + glyph.atlas_size_px.x, glyph.atlas_px.y);
           AddQuad(out, glyph.rect, texel_min, texel_max, glyph_color,
-                  Vec4(px_per_step, grow_px, 0.0f, 0.0f), UiShape::kGlyph);
+                  Vec4(px_per_step, grow_px, 0.0f, static_cast<float>(UiShape::kGlyph)),
+                  UiShape::kGlyph);
         }
       };
       // The outline is the same glyphs grown, drawn first; the field reaches only so far past

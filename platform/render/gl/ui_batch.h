@@ -75,8 +75,8 @@ struct UiVertex {
   Vec2 position;  // pixels, origin bottom left
   Vec2 local;     // shapes: pixels from the rect's centre; glyphs: atlas texels
   uint8_t color[4];
-  // Shapes: half size, corner radius (pixels), the shape; glyphs: pixels per field step, and
-  // pixels the glyph grows by (an outline).
+  // Shapes: half size, corner radius (pixels), the shape; glyphs: pixels per field step, pixels
+  // the glyph grows by (an outline), kGlyph.
   Vec4 params;
 };
 

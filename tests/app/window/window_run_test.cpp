@@ -93,4 +93,19 @@ TEST(WindowRun, DrawsTheSceneAtThePresetsScale) {
   }
 }
 
+// A level file that does not load: the window shows why until the run ends, and the run says
+// it was a bad one.
+TEST(WindowRun, ShowsWhyTheGameCannotStart) {
+  const std::filesystem::path bad =
+      std::filesystem::temp_directory_path() / ("steelway_bad_level-" + std::to_string(getpid()));
+  std::FILE* file = std::fopen(bad.c_str(), "w");
+  ASSERT_NE(file, nullptr);
+  std::fputs("{ not a level", file);
+  std::fclose(file);
+  const WindowRun run = Play("--size 320x180 --seconds 0.5 --level-file " + bad.string());
+  std::filesystem::remove(bad);
+  EXPECT_EQ(run.exit_code, 2);
+  EXPECT_GT(run.frames, 0);
+}
+
 }  // namespace

@@ -7,7 +7,9 @@
 
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/backend/desktop.h"
@@ -61,8 +63,8 @@ TEST_F(DesktopRender, DrawsTheFixtureScene) {
   EXPECT_EQ(stats.gl_errors, 0);
   EXPECT_EQ(stats.scene.drawn, 6);
   // Ground, the untextured boxes (one instanced draw for three), the textured sign, the pillar,
-  // the sky; the UI's panel, icon and text.
-  EXPECT_EQ(stats.draw_calls, 8);
+  // the sky; the UI's panel, icon and text in one draw while their own programs are not built.
+  EXPECT_EQ(stats.draw_calls, 6);
   EXPECT_EQ(stats.ui_quads, 11u);  // the panel, the icon and nine glyphs (a space has none)
 
   const std::string path = STEELWAY_TEST_OUTPUT_DIR "/render_fixture.png";
@@ -119,25 +121,34 @@ TEST_F(DesktopRender, EverySpriteDrawsItsShape) {
   EXPECT_TRUE(WritePng(STEELWAY_TEST_OUTPUT_DIR "/sprite_gallery.png", image));
 }
 
-// A first frame builds only the programs it draws with, and one program for all its icons; the
-// icons' own programs and the rest are built in the frames after, one a frame, each with a draw
-// that covers no pixel. Every icon draws the same with either program, and a program built ahead
-// draws as one built for its first use. (A screenshot draws a frame and reads it back.)
+// A first frame builds one program for its meshes, the sky's, and one for its UI shapes; the
+// programs of their own are built in the frames after, one a frame, each with a draw that covers
+// no pixel. Every shape and mesh draws the same with either, and a program built ahead draws as
+// one built for its first use. (A screenshot draws a frame and reads it back.) The pictures are
+// kept to compare with another build's.
 TEST_F(DesktopRender, ProgramsBuiltAheadOfUseDrawTheSame) {
   SceneObject& far_box = engine.CreateObject("FarBox");  // beyond the lamp's reach
   far_box.SetPosition({-4.0f, 0.5f, 8.0f});
   far_box.AddComponent<MeshRenderer>("fixture_box", Material{});
+  // Blended, a plain one in the lamp's light and a textured one beyond it.
+  SceneObject& glass = engine.CreateObject("Glass");
+  glass.SetPosition({0.8f, 0.8f, -1.5f});
+  glass.AddComponent<MeshRenderer>("fixture_box").MutableMaterial().color = {0.3f, 0.6f, 0.9f,
+                                                                             0.5f};
+  SceneObject& tinted_sign = engine.CreateObject("TintedSign");
+  tinted_sign.SetPosition({-3.0f, 1.0f, 7.0f});
+  Material& tinted = tinted_sign.AddComponent<MeshRenderer>("fixture_box").MutableMaterial();
+  tinted.color = {1.0f, 1.0f, 1.0f, 0.6f};
+  tinted.texture = "fixture_checker";
   SceneObject& gallery = AddSpriteGallery(engine);
+  gallery.GetComponent<Image>()->SetColor({0.1f, 0.1f, 0.12f, 0.6f});  // the meshes show through
   const RgbaImage first_frame = backend->Screenshot();
-  EXPECT_LE(backend->Renderer().Stats().programs_built, 8);
+  EXPECT_EQ(backend->Renderer().Stats().programs_built, 3);
 
   ASSERT_TRUE(backend->RecreateContext());
   gallery.SetActive(false);
   const RgbaImage fixture = backend->Screenshot();
-  const int first_frame_built = backend->Renderer().Stats().programs_built;
-  // The sky's, the panels', the glyphs' and the horn's, and one mesh program each for textured
-  // and plain meshes: the far box draws with the lit boxes' program.
-  EXPECT_EQ(first_frame_built, 6);
+  EXPECT_EQ(backend->Renderer().Stats().programs_built, 3);
   int built_ahead = 0;
   for (int frame = 0; frame < 30; ++frame) {
     const RgbaImage image = backend->Screenshot();
@@ -146,13 +157,33 @@ TEST_F(DesktopRender, ProgramsBuiltAheadOfUseDrawTheSame) {
     built_ahead += built;
     ASSERT_EQ(image.pixels, fixture.pixels) << "frame " << frame;
   }
-  EXPECT_GE(first_frame_built + built_ahead, 26);  // the UI's and the sky, most mesh ones
+  // Every program of its own but the sky's: the four mesh variants, the panels', the glyphs' and
+  // the 22 icons'.
+  EXPECT_EQ(built_ahead, 28);
 
   gallery.SetActive(true);
   const RgbaImage built_ahead_image = backend->Screenshot();
   EXPECT_EQ(backend->Renderer().Stats().programs_built, 0);
   EXPECT_EQ(backend->Renderer().Stats().gl_errors, 0);
   EXPECT_EQ(built_ahead_image.pixels, first_frame.pixels);
+  EXPECT_TRUE(WritePng(STEELWAY_TEST_OUTPUT_DIR "/every_program_first_frame.png", first_frame));
+  EXPECT_TRUE(
+      WritePng(STEELWAY_TEST_OUTPUT_DIR "/every_program_built_ahead.png", built_ahead_image));
+}
+
+// Shapes a later frame shows whose programs are not built yet (a pop-up's icons) draw with one
+// program made for them: one build, not one each, drawing what their own programs draw once built.
+TEST_F(DesktopRender, APopUpBuildsOneProgramForItsNewShapes) {
+  SceneObject& gallery = AddSpriteGallery(engine);
+  gallery.SetActive(false);
+  backend->RunFixedFrames(1);
+  gallery.SetActive(true);
+  const RgbaImage pop_up = backend->Screenshot();
+  EXPECT_EQ(backend->Renderer().Stats().programs_built, 2);  // its shapes', one mesh's ahead
+  backend->RunFixedFrames(30);
+  const RgbaImage own_programs = backend->Screenshot();
+  EXPECT_EQ(backend->Renderer().Stats().programs_built, 0);
+  EXPECT_EQ(own_programs.pixels, pop_up.pixels);
 }
 
 TEST_F(DesktopRender, RebuildsEverythingAfterTheContextIsLost) {
@@ -235,6 +266,38 @@ TEST_F(DesktopRender, RenderOptionsScaleTheSceneAndLeaveOutPointLights) {
   EXPECT_EQ(stats.scene_px, window);
   EXPECT_EQ(stats.point_lights, 1);
   EXPECT_EQ(backend->Screenshot().pixels, full.pixels);
+}
+
+// The set-up handed to Open runs on a thread of its own while the window opens, with the
+// engine's services and the asked-for screen size in place; its scene draws in the first frame,
+// and what it throws comes out of Open.
+TEST(DesktopOpen, SetsTheGameUpBesideTheWindowAndPassesOnWhatItThrows) {
+  MeshLibrary::Shared().Clear();
+  WindowOptions options;
+  options.size_px = kWindow;
+  options.vsync = false;
+  options.audio = false;
+  options.fixed_frame_s = 0.02f;
+  options.font_path = STEELWAY_ASSETS_DIR "/fonts/DejaVuSans.ttf";
+  Engine engine;
+  std::thread::id set_up_thread;
+  Vec2 screen_seen{0.0f};
+  std::unique_ptr<DesktopBackend> backend = DesktopBackend::Open(engine, options, [&] {
+    set_up_thread = std::this_thread::get_id();
+    screen_seen = engine.GetInput().ScreenSize();
+    BuildRenderFixture(engine);
+  });
+  ASSERT_TRUE(backend);
+  EXPECT_NE(set_up_thread, std::thread::id());
+  EXPECT_NE(set_up_thread, std::this_thread::get_id());
+  EXPECT_EQ(screen_seen, Vec2(kWindow));
+  EXPECT_TRUE(LooksLikeFixture(engine, backend->Screenshot()));
+  backend.reset();
+
+  Engine failing;
+  EXPECT_THROW(
+      DesktopBackend::Open(failing, options, [] { throw std::invalid_argument("no level 99"); }),
+      std::invalid_argument);
 }
 
 TEST_F(DesktopRender, F11TogglesFullScreen) {
