@@ -18,9 +18,37 @@ sw::Quat TwistAboutX(sw::Quat rotation) {
 
 }  // namespace
 
+void TrainWheels::OnEnable() {
+  WakeHook(kStepHook);
+}
+
+void TrainWheels::OnDisable() {
+  Watch(false);
+}
+
+void TrainWheels::Moved(sw::SceneObject&) {
+  WakeHook(kStepHook);
+}
+
+void TrainWheels::Watch(bool watch) {
+  for (const auto* list : {&_WheelColliders, &_Wheels}) {
+    for (const sw::Ref<sw::SceneObject>& ref : *list) {
+      sw::SceneObject* object = ref.Get();
+      if (!object) continue;
+      if (!watch) {
+        object->StopWatchingMoves(this);
+        continue;
+      }
+      (void)object->WorldVersion();  // a fresh pose hears of its parents' moves too
+      object->WatchMoves(this);
+    }
+  }
+}
+
 void TrainWheels::OnStep() {
   const size_t count = std::min(_WheelColliders.size(), _Wheels.size());
   turned_.resize(count);
+  bool turned_any = false;
   for (size_t i = 0; i < count; ++i) {
     const sw::SceneObject* physics = _WheelColliders[i].Get();
     sw::SceneObject* visible = _Wheels[i].Get();
@@ -32,7 +60,11 @@ void TrainWheels::OnStep() {
     const sw::Quat own_turns = own * glm::inverse(TwistAboutX(own));
     visible->SetLocalRotation(own_turns * TwistAboutX(spin));
     turned = {spin, visible->LocalRotation()};
+    turned_any = true;
   }
+  if (turned_any) return;
+  Watch(true);
+  SleepHook(kStepHook);
 }
 
 }  // namespace game

@@ -50,6 +50,18 @@ void Component::MarkHookUnused(RepeatingHook hook) {
   if (object_) object_->GetScene().hook_lists_dirty_ = true;
 }
 
+void Component::SleepHook(RepeatingHook hook) {
+  if ((sleeping_hooks_ & hook) != 0) return;
+  sleeping_hooks_ |= hook;
+  if (object_) object_->GetScene().hook_sleepers_ = true;
+}
+
+void Component::WakeHook(RepeatingHook hook) {
+  if ((sleeping_hooks_ & hook) == 0) return;
+  sleeping_hooks_ &= static_cast<uint8_t>(~hook);
+  if (object_) object_->GetScene().hook_lists_dirty_ = true;
+}
+
 void Component::Destroy() {
   if (destroy_pending_ || !object_) return;
   destroy_pending_ = true;

@@ -78,7 +78,16 @@ class Component : public Tracked {
 
   // The repeating hooks, as bits.
   enum RepeatingHook : uint8_t { kStepHook = 1, kUpdateHook = 2, kLateUpdateHook = 4 };
-  bool UsesHook(RepeatingHook hook) const { return (unused_hooks_ & hook) == 0; }
+  bool UsesHook(RepeatingHook hook) const {
+    return ((unused_hooks_ | sleeping_hooks_) & hook) == 0;
+  }
+
+ protected:
+  // A component with nothing to do until something tells it leaves the list a repeating hook
+  // walks, which costs less than being called to return, and is called again from the next pass
+  // after it is woken. Waking rebuilds the scene's lists: for what wakes now and then.
+  void SleepHook(RepeatingHook hook);
+  void WakeHook(RepeatingHook hook);
 
  private:
   friend class SceneObject;
@@ -89,6 +98,7 @@ class Component : public Tracked {
 
   SceneObject* object_ = nullptr;
   uint8_t unused_hooks_ = 0;
+  uint8_t sleeping_hooks_ = 0;
   bool enabled_ = true;
   bool created_ = false;
   bool started_ = false;

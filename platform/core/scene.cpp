@@ -231,7 +231,16 @@ const std::vector<Component*>& Scene::HookList(Component::RepeatingHook hook) {
         if (c->UsesHook(Component::kLateUpdateHook)) late_update_list_.push_back(c.get());
       }
     }
+  } else if (hook_sleepers_) {
+    // Those gone to sleep leave the lists in place; they keep their order.
+    auto drop = [](std::vector<Component*>& list, Component::RepeatingHook which) {
+      std::erase_if(list, [&](const Component* c) { return !c->UsesHook(which); });
+    };
+    drop(step_list_, Component::kStepHook);
+    drop(update_list_, Component::kUpdateHook);
+    drop(late_update_list_, Component::kLateUpdateHook);
   }
+  hook_sleepers_ = false;
   switch (hook) {
     case Component::kStepHook:
       return step_list_;

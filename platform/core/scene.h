@@ -97,6 +97,7 @@ class Scene {
   std::vector<Ref<SceneObject>> batch_;
   bool removals_pending_ = false;
   bool hook_lists_dirty_ = true;
+  bool hook_sleepers_ = false;  // a listed component went to sleep since the lists were read
   std::vector<Component*> step_list_, update_list_, late_update_list_;
   std::vector<Ref<Component>> pending_starts_;
   std::deque<std::function<void()>> build_steps_;

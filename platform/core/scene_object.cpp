@@ -73,12 +73,28 @@ void SceneObject::UpdateHierarchyActivity() {
     child->UpdateHierarchyActivity();
 }
 
+void SceneObject::WatchMoves(MoveListener* listener) {
+  for (MoveWatch& watch : move_watches_) {
+    if (watch.listener == listener) {
+      watch.noted = false;
+      return;
+    }
+  }
+  move_watches_.push_back({listener, false});
+}
+
+void SceneObject::StopWatchingMoves(MoveListener* listener) {
+  std::erase_if(move_watches_, [&](const MoveWatch& watch) { return watch.listener == listener; });
+}
+
 void SceneObject::MarkWorldDirty() {
   if (world_dirty_) return;
   world_dirty_ = true;
-  if (move_listener_ && !move_noted_) {
-    move_noted_ = true;
-    move_listener_->Moved(*this);
+  // A listener may start watching this object from its call; index, don't iterate.
+  for (size_t i = 0; i < move_watches_.size(); ++i) {
+    if (move_watches_[i].noted) continue;
+    move_watches_[i].noted = true;
+    move_watches_[i].listener->Moved(*this);
   }
   for (SceneObject* child : children_)
     child->MarkWorldDirty();

@@ -22,7 +22,8 @@ class Engine;
 class SceneContext;
 class SceneObject;
 
-// Told when a watched object's world pose may have changed: once, until it watches again.
+// Told when a watched object's world pose may have changed: once, until it watches again. An
+// object has few listeners (the render world's grid, the physics world's broadphase).
 class MoveListener {
  public:
   virtual void Moved(SceneObject& object) = 0;
@@ -70,11 +71,10 @@ class SceneObject : public Tracked {
   // Changes whenever the world pose may have changed (this object's or a parent's transform was
   // set to a different value); equal numbers mean an unchanged WorldMatrix.
   uint64_t WorldVersion() const;
-  // Tells `listener` (one per object) the next time this object's world pose may change.
-  void WatchMoves(MoveListener* listener) {
-    move_listener_ = listener;
-    move_noted_ = false;
-  }
+  // Tells `listener` the next time this object's world pose may change (it or a parent is
+  // moved), once; watching again re-arms it. Each listener is told on its own.
+  void WatchMoves(MoveListener* listener);
+  void StopWatchingMoves(MoveListener* listener);
   Vec3 Forward() const { return Rotation() * kForward; }
   Vec3 Right() const { return Rotation() * kRight; }
   Vec3 Up() const { return Rotation() * kUp; }
@@ -194,8 +194,11 @@ class SceneObject : public Tracked {
   mutable Vec3 world_scale_{1.0f};
   mutable uint64_t world_version_ = 0;
   mutable bool world_dirty_ = true;
-  MoveListener* move_listener_ = nullptr;
-  bool move_noted_ = false;
+  struct MoveWatch {
+    MoveListener* listener;
+    bool noted;
+  };
+  std::vector<MoveWatch> move_watches_;
 
   SceneObject* parent_ = nullptr;
   std::vector<SceneObject*> children_;

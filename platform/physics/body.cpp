@@ -47,6 +47,7 @@ void Body::SetKinematic(bool kinematic) {
   kinematic_ = kinematic;
   run_.sampled = false;
   run_.free_ready = false;
+  if (run_.world_index >= 0) Context().Physics().GroupsChanged();
   Wake();
 }
 
@@ -72,22 +73,26 @@ void Body::SetWheelRadius(float radius_m) {
 
 void Body::AddForce(Vec3 force_n) {
   run_.force_n += force_n;
+  NoteForce();
   if (force_n != Vec3(0.0f)) Wake();
 }
 
 void Body::AddRelativeForce(Vec3 local_force_n) {
   run_.relative_force_n += local_force_n;
+  NoteForce();
   if (local_force_n != Vec3(0.0f)) Wake();
 }
 
 void Body::AddTorque(Vec3 torque_nm) {
   run_.torque_nm += torque_nm;
+  NoteForce();
   if (torque_nm != Vec3(0.0f)) Wake();
 }
 
 void Body::AddRelativeTorque(Vec3 local_torque_nm) {
   // Kept in the body's axes: a wheel's drive is the part about its own x axis.
   run_.relative_torque_nm += local_torque_nm;
+  NoteForce();
   if (local_torque_nm != Vec3(0.0f)) Wake();
 }
 
@@ -99,6 +104,12 @@ Vec3 Body::StepForce() const {
 Vec3 Body::StepTorque() const {
   if (run_.relative_torque_nm == Vec3(0.0f)) return run_.torque_nm;
   return run_.torque_nm + Object().Rotation() * run_.relative_torque_nm;
+}
+
+void Body::NoteForce() {
+  if (run_.forced || run_.world_index < 0) return;
+  run_.forced = true;
+  Context().Physics().NoteForce(*this);
 }
 
 void Body::ClearForces() {

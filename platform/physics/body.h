@@ -9,6 +9,7 @@
 // Units: metres, seconds, kilograms, newtons, newton-metres, radians.
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/math.h"
@@ -119,6 +120,8 @@ class Body : public Behaviour<Body> {
     Ref<Body> carrier;  // a wheel of a released car rides with that car
     Vec3 rail_tangent{kForward};
     int world_index = -1;
+    std::vector<int> proxies;  // the world's places of its moving colliders
+    bool forced = false;       // on the world's list of bodies with forces to clear
     // Free motion.
     bool free_ready = false;
     Vec3 center_of_mass_local{0.0f};
@@ -142,6 +145,8 @@ class Body : public Behaviour<Body> {
   Vec3 StepForce() const;
   Vec3 StepTorque() const;
   void ClearForces();
+  // Puts the body on the world's list of those whose forces the next step clears.
+  void NoteForce();
 
   Vec3 velocity_{0.0f};
   Vec3 angular_velocity_{0.0f};

@@ -40,6 +40,11 @@ PhysicsWorld::~PhysicsWorld() = default;
 void PhysicsWorld::AddBody(Body& body) {
   body.run_.world_index = static_cast<int>(bodies_.size());
   bodies_.emplace_back(&body);
+  // Forces added while it was not registered are spent in its first step.
+  if (!body.run_.forced) {
+    body.run_.forced = true;
+    forced_.emplace_back(&body);
+  }
   GroupsChanged();
   ResolveBodiesUnder(body.Object());
 }
@@ -121,6 +126,10 @@ void PhysicsWorld::ForgetCollider(Collider& collider) {
   events_.FlushInvolving(collider, [](const Collider& other) { return other.proxy_ >= 0; });
 }
 
+void PhysicsWorld::NoteForce(Body& body) {
+  forced_.emplace_back(&body);
+}
+
 void PhysicsWorld::AddConsist(RailConsist& consist) {
   consists_.emplace_back(&consist);
   GroupsChanged();
@@ -168,10 +177,12 @@ void PhysicsWorld::File(int index) {
   proxy.version = collider->Object().WorldVersion();
   MarkMoved(index);
   if (proxy.track) return;
-  if (proxy.body) {
+  if (Body* body = proxy.body.Get()) {
     proxy.dynamic = true;
     dynamic_.push_back(index);
-    sweep_stale_ = true;
+    body->run_.proxies.push_back(index);
+    Wake(index);
+    WatchOrForget(*collider, true);
   } else {
     grid_.Insert(index, proxy.bounds);
     proxy.in_grid = true;
@@ -185,15 +196,69 @@ void PhysicsWorld::MarkMoved(int index) {
   moved_.push_back(index);
 }
 
+void PhysicsWorld::Wake(int index) {
+  Proxy& proxy = proxies_[static_cast<size_t>(index)];
+  if (proxy.in_grid) grid_.Remove(index, proxy.bounds);
+  proxy.in_grid = false;
+  if (proxy.awake) return;
+  proxy.awake = true;
+  awake_.push_back(index);
+}
+
+void PhysicsWorld::Moved(SceneObject& object) {
+  // Only noted here: the object may move inside a walk over the grid.
+  for (const auto& component : object.Components()) {
+    const auto* collider = dynamic_cast<const Collider*>(component.get());
+    if (!collider || collider->proxy_ < 0) continue;
+    Proxy& proxy = proxies_[static_cast<size_t>(collider->proxy_)];
+    if (!proxy.dynamic || proxy.awake || proxy.woken) continue;
+    proxy.woken = true;
+    woken_.push_back(collider->proxy_);
+  }
+}
+
+void PhysicsWorld::TakeWoken() {
+  for (int index : woken_) {
+    Proxy& proxy = proxies_[static_cast<size_t>(index)];
+    if (!proxy.woken) continue;
+    proxy.woken = false;
+    if (proxy.dynamic) Wake(index);
+  }
+  woken_.clear();
+}
+
+// An object stays watched while any of its colliders moves with a body.
+void PhysicsWorld::WatchOrForget(const Collider& collider, bool watch) {
+  SceneObject& object = collider.Object();
+  if (watch) {
+    object.WatchMoves(this);
+    return;
+  }
+  for (const auto& component : object.Components()) {
+    const auto* other = dynamic_cast<const Collider*>(component.get());
+    if (other && other != &collider && other->proxy_ >= 0 &&
+        proxies_[static_cast<size_t>(other->proxy_)].dynamic) {
+      return;
+    }
+  }
+  object.StopWatchingMoves(this);
+}
+
 void PhysicsWorld::Unfile(int index) {
   Proxy& proxy = proxies_[static_cast<size_t>(index)];
   if (proxy.in_grid) grid_.Remove(index, proxy.bounds);
   if (proxy.dynamic) {
     std::erase(dynamic_, index);
-    sweep_stale_ = true;
+    if (Body* body = proxy.body.Get()) std::erase(body->run_.proxies, index);
+    if (const Collider* collider = proxy.collider.Get()) WatchOrForget(*collider, false);
   }
+  if (proxy.awake) std::erase(awake_, index);
+  if (proxy.in_sweep) std::erase(sweep_, index);
   proxy.in_grid = false;
   proxy.dynamic = false;
+  proxy.awake = false;
+  proxy.woken = false;
+  proxy.in_sweep = false;
 }
 
 // --- The step -----------------------------------------------------------------------------
@@ -201,7 +266,8 @@ void PhysicsWorld::Unfile(int index) {
 void PhysicsWorld::Step(float step_s) {
   Sync();
   const double now_s = clock_->GameTime();
-  for (const Ref<Body>& ref : bodies_) {
+  GatherLooseBodies();
+  for (const Ref<Body>& ref : loose_) {
     if (Body* body = ref.Get(); body && body->IsKinematic()) DeriveKinematic(*body, now_s, step_s);
   }
   for (const Ref<RailConsist>& consist : consists_) {
@@ -252,7 +318,7 @@ void PhysicsWorld::DeriveKinematic(Body& body, double now_s, float step_s) {
 
 std::vector<OrientedBox> PhysicsWorld::BoxesOf(const Body& body) const {
   std::vector<OrientedBox> boxes;
-  for (int index : dynamic_) {
+  for (int index : body.run_.proxies) {
     const Proxy& proxy = proxies_[static_cast<size_t>(index)];
     if (proxy.trigger || proxy.body.Get() != &body) continue;
     if (const Collider* collider = proxy.collider.Get()) boxes.push_back(collider->WorldBox());
@@ -260,16 +326,30 @@ std::vector<OrientedBox> PhysicsWorld::BoxesOf(const Body& body) const {
   return boxes;
 }
 
+void PhysicsWorld::GatherLooseBodies() {
+  if (loose_version_ == groups_version_) return;
+  loose_version_ = groups_version_;
+  loose_.clear();
+  for (const Ref<Body>& ref : bodies_) {
+    const Body* body = ref.Get();
+    if (body && (body->IsKinematic() || !body->run_.consist)) loose_.push_back(ref);
+  }
+}
+
 void PhysicsWorld::StepBodies(float step_s) {
   any_free_ = false;
-  for (const Ref<Body>& ref : bodies_) {
+  for (const Ref<Body>& ref : loose_) {
+    if (Body* body = ref.Get(); body && body->run_.world_index >= 0) StepBody(*body, step_s);
+  }
+  // Spent: the consists drove with them and the free bodies have moved. Nothing after this in
+  // the step reads them.
+  for (const Ref<Body>& ref : forced_) {
     if (Body* body = ref.Get()) {
-      StepBody(*body, step_s);
-      // Spent: the consists drove with it and the free bodies have moved. Nothing after this in
-      // the step reads it, so one pass over the bodies serves both.
-      body->ClearForces();
+      body->run_.forced = false;
+      if (body->run_.world_index >= 0) body->ClearForces();
     }
   }
+  forced_.clear();
 }
 
 void PhysicsWorld::StepBody(Body& body, float step_s) {
@@ -330,8 +410,11 @@ void PhysicsWorld::CollideFreeBodiesOnce() {
       if (!BoxesTouch(box, other_box, 0.0f, &manifold) || manifold.separation_m >= 0.0f) return;
       FreeMotion::Collide(body, other_free, manifold, settings_);
     };
-    grid_.Query(collider->WorldBox().Bounds(),
-                [&](int s) { collide(proxies_[static_cast<size_t>(s)], nullptr); });
+    // Sleeping moving colliders are in the grid too; the walk over dynamic_ meets them.
+    grid_.Query(collider->WorldBox().Bounds(), [&](int s) {
+      const Proxy& other = proxies_[static_cast<size_t>(s)];
+      if (!other.dynamic) collide(other, nullptr);
+    });
     for (size_t j = 0; j < dynamic_.size(); ++j) {
       const Proxy& other = proxies_[static_cast<size_t>(dynamic_[j])];
       Body* other_body = other.body.Get();
@@ -365,39 +448,70 @@ void PhysicsWorld::TestPair(int p, int q) {
                       ordered ? q : p, trigger});
 }
 
-void PhysicsWorld::UpdateDynamicBoxes() {
-  // While no body joined or left a consist or carrier, a collider that has not moved keeps its
-  // box and its group, and is passed over without looking its body up.
-  const bool regroup = groups_version_ != grouped_version_;
-  grouped_version_ = groups_version_;
-  for (int index : dynamic_) {
-    Proxy& proxy = proxies_[static_cast<size_t>(index)];
-    const Collider* collider = proxy.collider.Get();
-    if (!collider) continue;
-    const uint64_t version = collider->Object().WorldVersion();
-    if (version == proxy.version && !regroup) continue;
-    const Body* body = proxy.body.Get();
-    if (!body) continue;
-    const uint64_t group = GroupOf(*body);
-    if (version == proxy.version && group == proxy.group) continue;
-    proxy.box = collider->WorldBox();
-    proxy.bounds = proxy.box.Bounds();
-    proxy.group = group;
-    proxy.version = version;
-    MarkMoved(index);
-  }
+void PhysicsWorld::Refresh(int index, bool regroup) {
+  Proxy& proxy = proxies_[static_cast<size_t>(index)];
+  const Collider* collider = proxy.collider.Get();
+  if (!collider) return;
+  const uint64_t version = collider->Object().WorldVersion();
+  if (version == proxy.version && !regroup) return;
+  const Body* body = proxy.body.Get();
+  if (!body) return;
+  const uint64_t group = GroupOf(*body);
+  if (version == proxy.version && group == proxy.group) return;
+  Wake(index);  // out of the grid while its filed bounds still hold
+  proxy.box = collider->WorldBox();
+  proxy.bounds = proxy.box.Bounds();
+  proxy.group = group;
+  proxy.version = version;
+  collider->Object().WatchMoves(this);
+  MarkMoved(index);
 }
 
-// Sort and sweep: after sorting by the low end along one axis, a box can only overlap the
-// boxes after it whose low end lies before its high end. Static colliders filed in this step
-// join the sweep to meet the sleeping ones (moving ones met them through the grid).
-void PhysicsWorld::SweepDynamic() {
-  bool filed_static = false;
-  for (int index : moved_)
-    filed_static = filed_static || proxies_[static_cast<size_t>(index)].in_grid;
+void PhysicsWorld::UpdateDynamicBoxes() {
+  // A sleeping collider wakes when its object tells it moved; only a change of groups, which
+  // moves nothing, looks at them all.
+  TakeWoken();
+  const bool regroup = groups_version_ != grouped_version_;
+  grouped_version_ = groups_version_;
+  if (regroup) {
+    for (int index : dynamic_)
+      Refresh(index, true);
+  } else {
+    for (size_t i = 0; i < awake_.size(); ++i)
+      Refresh(awake_[i], false);
+  }
+  // What did not move sleeps, watched from where it stands.
+  std::erase_if(awake_, [&](int index) {
+    Proxy& proxy = proxies_[static_cast<size_t>(index)];
+    if (proxy.moved) return false;
+    proxy.awake = false;
+    grid_.Insert(index, proxy.bounds);
+    proxy.in_grid = true;
+    if (const Collider* collider = proxy.collider.Get()) collider->Object().WatchMoves(this);
+    return true;
+  });
+}
+
+// Sort and sweep over the colliders that moved: after sorting by the low end along one axis, a
+// box can only overlap the boxes after it whose low end lies before its high end. The order is
+// last step's, less what stopped and with what started, so an insertion sort is about a pass.
+void PhysicsWorld::SweepMoved() {
+  std::erase_if(sweep_, [&](int index) {
+    Proxy& proxy = proxies_[static_cast<size_t>(index)];
+    if (proxy.moved && proxy.dynamic) return false;
+    proxy.in_sweep = false;
+    return true;
+  });
+  for (int index : moved_) {
+    Proxy& proxy = proxies_[static_cast<size_t>(index)];
+    if (!proxy.dynamic || proxy.in_sweep) continue;
+    proxy.in_sweep = true;
+    sweep_.push_back(index);
+  }
+  if (sweep_.size() < 2) return;
   Vec3 low(std::numeric_limits<float>::max());
   Vec3 high(std::numeric_limits<float>::lowest());
-  for (int index : dynamic_) {
+  for (int index : sweep_) {
     const Aabb& bounds = proxies_[static_cast<size_t>(index)].bounds;
     low = glm::min(low, bounds.min);
     high = glm::max(high, bounds.max);
@@ -407,18 +521,10 @@ void PhysicsWorld::SweepDynamic() {
     return proxies_[static_cast<size_t>(p)].bounds.min[axis] <
            proxies_[static_cast<size_t>(q)].bounds.min[axis];
   };
-  if (filed_static || sweep_stale_ || axis != sweep_axis_) {
-    sweep_ = dynamic_;
-    for (int index : moved_) {
-      if (proxies_[static_cast<size_t>(index)].in_grid) sweep_.push_back(index);
-    }
+  if (axis != sweep_axis_) {
     std::sort(sweep_.begin(), sweep_.end(), lower);
-    // The static ones leave the order again next step.
-    sweep_stale_ = filed_static;
     sweep_axis_ = axis;
   } else {
-    // Last step's order, with only the few that moved out of place: an insertion sort is a
-    // pass over the list.
     for (size_t i = 1; i < sweep_.size(); ++i) {
       const int index = sweep_[i];
       size_t j = i;
@@ -432,42 +538,40 @@ void PhysicsWorld::SweepDynamic() {
     for (size_t j = i + 1; j < sweep_.size(); ++j) {
       const Proxy& b = proxies_[static_cast<size_t>(sweep_[j])];
       if (b.bounds.min[axis] > a.bounds.max[axis]) break;
-      if (ShouldSweepTest(a, b)) TestPair(sweep_[i], sweep_[j]);
+      TestPair(sweep_[i], sweep_[j]);
     }
   }
 }
 
-bool PhysicsWorld::ShouldSweepTest(const Proxy& a, const Proxy& b) {
-  if (a.dynamic && b.dynamic) return a.moved || b.moved;
-  if (!a.dynamic && !b.dynamic) return false;
-  // A static box filed now and a sleeping body: a moving body met it in the grid.
-  const Proxy& body_side = a.dynamic ? a : b;
-  return !body_side.moved;
-}
-
-// Pairs where neither side moved since the last step still touch as they did.
-void PhysicsWorld::KeepRestingPairs() {
-  for (const Pair& pair : pairs_) {
-    const Collider* a = pair.a.Get();
-    const Collider* b = pair.b.Get();
-    if (!a || !b || a->proxy_ < 0 || b->proxy_ < 0) continue;
-    const Proxy& pa = proxies_[static_cast<size_t>(a->proxy_)];
-    const Proxy& pb = proxies_[static_cast<size_t>(b->proxy_)];
-    if (pa.moved || pb.moved || pa.pending || pb.pending || !Live(a) || !Live(b)) continue;
-    touches_.push_back({pair.first, pair.second, a->proxy_, b->proxy_, pair.trigger});
-  }
+// A pair where neither side moved since the last step still touches as it did. A collider only
+// stops being live by being switched off, which removes it, or destroyed, which changes the
+// tree version; only then are the resting pairs' colliders looked at.
+bool PhysicsWorld::Resting(const Pair& pair, bool check_live) const {
+  auto still = [&](int index, uint64_t key) {
+    if (index < 0) return false;
+    const Proxy& proxy = proxies_[static_cast<size_t>(index)];
+    return proxy.used && proxy.key == key && !proxy.moved && !proxy.pending;
+  };
+  if (!still(pair.proxy_a, pair.first) || !still(pair.proxy_b, pair.second)) return false;
+  return !check_live || (Live(pair.a.Get()) && Live(pair.b.Get()));
 }
 
 void PhysicsWorld::FindPairs() {
   touches_.clear();
   UpdateDynamicBoxes();
-  for (int d : dynamic_) {
-    if (proxies_[static_cast<size_t>(d)].moved) {
-      grid_.Query(proxies_[static_cast<size_t>(d)].bounds, [&](int s) { TestPair(d, s); });
+  // What moved meets the static and sleeping colliders in the grid; a static one filed in this
+  // step meets the sleeping ones there (the moving ones find it themselves).
+  for (int index : moved_) {
+    const Proxy& proxy = proxies_[static_cast<size_t>(index)];
+    if (proxy.dynamic) {
+      grid_.Query(proxy.bounds, [&](int s) { TestPair(index, s); });
+    } else if (proxy.in_grid) {
+      grid_.Query(proxy.bounds, [&](int s) {
+        if (proxies_[static_cast<size_t>(s)].dynamic) TestPair(index, s);
+      });
     }
   }
-  SweepDynamic();
-  KeepRestingPairs();
+  SweepMoved();
   std::sort(touches_.begin(), touches_.end());
 
   // What began and what ended since the last step.
@@ -479,10 +583,20 @@ void PhysicsWorld::FindPairs() {
   auto before = [](const Pair& pair, const Touch& touch) {
     return pair.first != touch.first ? pair.first < touch.first : pair.second < touch.second;
   };
-  for (const Touch& touch : touches_) {
-    for (; old != pairs_.end() && before(*old, touch); ++old) {
-      if (old->trigger) events_.Push(EventOf(PhysicsEventKind::kTriggerExit, *old));
+  // An earlier pair not found again is kept if it rests, else it ended.
+  const uint64_t tree_version = SceneObject::TreeVersion();
+  const bool check_live = tree_version != tree_version_;
+  tree_version_ = tree_version;
+  auto keep_or_end = [&](Pair& pair) {
+    if (Resting(pair, check_live)) {
+      next_pairs_.push_back(std::move(pair));
+    } else if (pair.trigger) {
+      events_.Push(EventOf(PhysicsEventKind::kTriggerExit, pair));
     }
+  };
+  for (const Touch& touch : touches_) {
+    for (; old != pairs_.end() && before(*old, touch); ++old)
+      keep_or_end(*old);
     if (old != pairs_.end() && same(*old, touch)) {
       next_pairs_.push_back(std::move(*old));
       ++old;
@@ -494,6 +608,8 @@ void PhysicsWorld::FindPairs() {
     pair.first = touch.first;
     pair.second = touch.second;
     pair.trigger = touch.trigger;
+    pair.proxy_a = touch.proxy_a;
+    pair.proxy_b = touch.proxy_b;
     pair.a = a.collider;
     pair.b = b.collider;
     AddReceivers(a, pair.receivers_a);
@@ -509,9 +625,8 @@ void PhysicsWorld::FindPairs() {
     }
     events_.Push(std::move(event));
   }
-  for (; old != pairs_.end(); ++old) {
-    if (old->trigger) events_.Push(EventOf(PhysicsEventKind::kTriggerExit, *old));
-  }
+  for (; old != pairs_.end(); ++old)
+    keep_or_end(*old);
   pairs_.swap(next_pairs_);
   for (int index : moved_)
     proxies_[static_cast<size_t>(index)].moved = false;
@@ -556,53 +671,47 @@ Vec3 PhysicsWorld::ImpactVelocity(const Proxy& proxy) {
 std::optional<float> PhysicsWorld::SweepBodies(const std::vector<Body*>& movers, Vec3 direction,
                                                float distance_m, const RailConsist& consist) {
   const uint64_t own_group = KeyOf(consist.Id());
+  // The grid then holds only resting boxes, filed where they stand.
+  TakeWoken();
   struct Swept {
     OrientedBox box;
     Aabb bounds;  // a mover's over the whole move
   };
   std::vector<Swept> moving;
-  std::vector<Swept> others;  // solid moving boxes of other groups, as they are now
-  std::vector<int>& near = sweep_candidates_;
-  near.clear();
+  std::vector<Swept> others;  // solid boxes of other groups awake now
   Aabb reach_all{Vec3(std::numeric_limits<float>::max()),
                  Vec3(std::numeric_limits<float>::lowest())};
-  // One pass sorts the moving colliders into the movers' own and the others'. While every
-  // proxy's group is current, one of another group is neither, and is looked at further only
-  // if it lies in the way.
-  const bool groups_current = groups_version_ == grouped_version_;
-  for (int index : dynamic_) {
-    const Proxy& proxy = proxies_[static_cast<size_t>(index)];
-    if (proxy.trigger) continue;
-    if (groups_current && proxy.group != own_group) {
-      near.push_back(index);
-      continue;
-    }
-    const Collider* collider = proxy.collider.Get();
-    const Body* body = proxy.body.Get();
-    if (!body || !Live(collider)) continue;
-    if (std::find(movers.begin(), movers.end(), body) != movers.end()) {
+  for (const Body* body : movers) {
+    for (int index : body->run_.proxies) {
+      const Proxy& proxy = proxies_[static_cast<size_t>(index)];
+      const Collider* collider = proxy.collider.Get();
+      if (proxy.trigger || proxy.body.Get() != body || !Live(collider)) continue;
       const OrientedBox box = collider->WorldBox();
       const Aabb swept = box.Bounds().Merged(box.Moved(direction * distance_m).Bounds());
       moving.push_back({box, swept});
       reach_all = reach_all.Merged(swept);
-    } else {
-      near.push_back(index);
     }
   }
   if (moving.empty()) return std::nullopt;
-  for (int index : near) {
+  // A box is read from its filing while its object has not moved since; else afresh.
+  auto current = [&](const Proxy& proxy, const Collider& collider) {
+    Swept box{proxy.box, proxy.bounds};
+    if (collider.Object().WorldVersion() != proxy.version) {
+      box.box = collider.WorldBox();
+      box.bounds = box.box.Bounds();
+    }
+    return box;
+  };
+  auto other_group = [&](const Proxy& proxy) {
+    const Body* body = proxy.body.Get();
+    return body && GroupOf(*body) != own_group;
+  };
+  for (int index : awake_) {
     const Proxy& proxy = proxies_[static_cast<size_t>(index)];
     const Collider* collider = proxy.collider.Get();
-    if (!collider) continue;
-    // A resting box is read from its filing; one that moved since the last step, afresh.
-    Swept other{proxy.box, proxy.bounds};
-    if (collider->Object().WorldVersion() != proxy.version) {
-      other.box = collider->WorldBox();
-      other.bounds = other.box.Bounds();
-    }
-    if (!reach_all.Overlaps(other.bounds)) continue;
-    const Body* body = proxy.body.Get();
-    if (body && Live(collider) && GroupOf(*body) != own_group) others.push_back(other);
+    if (proxy.trigger || !Live(collider) || !other_group(proxy)) continue;
+    const Swept other = current(proxy, *collider);
+    if (reach_all.Overlaps(other.bounds)) others.push_back(other);
   }
   std::optional<float> nearest;
   for (const Swept& mover : moving) {
@@ -614,7 +723,13 @@ std::optional<float> PhysicsWorld::SweepBodies(const std::vector<Body*>& movers,
     };
     grid_.Query(mover.bounds, [&](int other_index) {
       const Proxy& other = proxies_[static_cast<size_t>(other_index)];
-      if (!other.trigger && !other.track && Live(other.collider.Get())) test(other.box);
+      const Collider* collider = other.collider.Get();
+      if (other.trigger || other.track || !Live(collider)) return;
+      if (!other.dynamic) {
+        test(other.box);
+      } else if (other_group(other)) {
+        test(current(other, *collider).box);
+      }
     });
     for (const Swept& other : others) {
       if (mover.bounds.Overlaps(other.bounds)) test(other.box);

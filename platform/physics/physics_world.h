@@ -13,10 +13,12 @@
 //   7. the events are delivered, first those queued since the last step (a collider switched
 //      off while inside a trigger gets its exit here; one destroyed gets it as it is removed).
 // Colliders of one body, or of bodies of one consist, never meet. Track colliders take part in
-// nothing but the track's solidity. Static colliders sit in a grid; moving ones are sorted and
-// swept along the axis they spread over, and those whose object has not moved since the last
-// step sleep: their pairs with static or sleeping colliders are kept without a test, so a level's
-// parked trains cost next to nothing. Units: SI (m, s, kg, N, N m).
+// nothing but the track's solidity. Static colliders sit in a grid. A moving collider whose
+// object did not move in a step goes to sleep in that grid too, and its object tells the world
+// when it moves again; the colliders that moved are sorted and swept along the axis they spread
+// over and look up the grid around them. Pairs where neither side moved are kept without a
+// test, so what a step costs grows with what moves, not with the level's parked trains.
+// Units: SI (m, s, kg, N, N m).
 
 #include <cstdint>
 #include <optional>
@@ -24,6 +26,7 @@
 
 #include "platform/core/math.h"
 #include "platform/core/ref.h"
+#include "platform/core/scene_object.h"
 #include "platform/physics/box_geometry.h"
 #include "platform/physics/physics_events.h"
 #include "platform/physics/static_grid.h"
@@ -35,7 +38,6 @@ class Clock;
 class Body;
 class Collider;
 class RailConsist;
-class SceneObject;
 class TrackSegment;
 
 inline constexpr uint32_t kAllLayers = 0xffffffffu;
@@ -59,7 +61,7 @@ struct RayHit {
   float distance_m = 0.0f;
 };
 
-class PhysicsWorld {
+class PhysicsWorld final : public MoveListener {
  public:
   // Boxes this close count as touching for contacts.
   static constexpr float kContactSkin_m = 0.01f;
@@ -101,8 +103,13 @@ class PhysicsWorld {
   void AddTrack(TrackSegment& segment);
   void RemoveTrack(TrackSegment& segment);
   void TrackChanged() { tracks_.MarkChanged(); }
-  // A body joined or left a consist or a carrier, so what colliders move with may differ.
+  // A body joined or left a consist or a carrier, or turned kinematic or back, so what
+  // colliders move with, and which bodies move on their own, may differ.
   void GroupsChanged() { ++groups_version_; }
+  // A force or torque was added to `body`: it is spent and cleared in the next step.
+  void NoteForce(Body& body);
+  // A watched collider's object moved: its colliders leave the sleeping ones.
+  void Moved(SceneObject& object) override;
   // Changes with every GroupsChanged, and when a body is registered or unregistered.
   uint64_t GroupsVersion() const { return groups_version_; }
 
@@ -125,8 +132,11 @@ class PhysicsWorld {
     // asleep, keeps the pairs it had with others that are not.
     bool moved = false;
     bool pending = false;
-    bool in_grid = false;
-    bool dynamic = false;
+    bool in_grid = false;   // static, or dynamic and asleep
+    bool dynamic = false;   // moves with a body
+    bool awake = false;     // dynamic and listed in awake_
+    bool woken = false;     // asleep but its object moved: listed in woken_
+    bool in_sweep = false;  // listed in sweep_
     bool trigger = false;
     bool track = false;
   };
@@ -146,6 +156,8 @@ class PhysicsWorld {
     uint64_t first = 0;
     uint64_t second = 0;
     bool trigger = false;
+    int proxy_a = -1;  // places in proxies_, good while their keys are first and second
+    int proxy_b = -1;
     Ref<Collider> a;
     Ref<Collider> b;
     Ref<SceneObject> receivers_a[2];
@@ -156,6 +168,11 @@ class PhysicsWorld {
   void File(int index);
   void Unfile(int index);
   void MarkMoved(int index);
+  void Wake(int index);
+  void TakeWoken();
+  void Refresh(int index, bool regroup);
+  void WatchOrForget(const Collider& collider, bool watch);
+  void GatherLooseBodies();
   void ResolveBodiesUnder(SceneObject& object);
   void EndPairsOf(int index);
   void DeriveKinematic(Body& body, double now_s, float step_s);
@@ -166,9 +183,8 @@ class PhysicsWorld {
   void CollideFreeBodiesOnce();
   void FindPairs();
   void UpdateDynamicBoxes();
-  void SweepDynamic();
-  void KeepRestingPairs();
-  static bool ShouldSweepTest(const Proxy& a, const Proxy& b);
+  void SweepMoved();
+  bool Resting(const Pair& pair, bool check_live) const;
   void TestPair(int p, int q);
   uint64_t GroupOf(const Body& body) const;
   static PhysicsEvent EventOf(PhysicsEventKind kind, const Pair& pair);
@@ -179,21 +195,26 @@ class PhysicsWorld {
   const Clock* clock_;
   PhysicsSettings settings_;
   std::vector<Ref<Body>> bodies_;
+  // Bodies not carried by a consist, and kinematic ones: what steps on its own. Taken afresh
+  // when the groups change.
+  std::vector<Ref<Body>> loose_;
+  uint64_t loose_version_ = ~uint64_t{0};
+  std::vector<Ref<Body>> forced_;  // bodies with forces to clear after the step
   std::vector<Ref<RailConsist>> consists_;
   std::vector<Proxy> proxies_;
   std::vector<int> free_proxies_;
   std::vector<int> pending_;
   std::vector<int> dynamic_;
+  std::vector<int> awake_;  // dynamic proxies not asleep in the grid
+  std::vector<int> woken_;  // asleep ones whose object has moved since
   std::vector<int> moved_;
-  std::vector<int> sweep_candidates_;  // SweepBodies' other groups' boxes, kept for its memory
-  bool any_free_ = false;              // StepBodies moved a free body in this step
+  bool any_free_ = false;     // StepBodies moved a free body in this step
   std::vector<size_t> free_;  // places in dynamic_ of the free bodies' solid colliders this step
-  // dynamic_ (and static ones filed in the step) sorted along sweep_axis_ (x or z) at the last
-  // step; stale when dynamic_ changed since.
+  // The dynamic proxies that moved, sorted along sweep_axis_ (x or z) at the last step.
   std::vector<int> sweep_;
   int sweep_axis_ = 0;
-  bool sweep_stale_ = true;
   uint64_t groups_version_ = 0;
+  uint64_t tree_version_ = 0;     // SceneObject::TreeVersion at the last step's pairs
   uint64_t grouped_version_ = 0;  // groups_version_ when the proxies' groups were last taken
   StaticGrid grid_;
   TrackIndex tracks_;

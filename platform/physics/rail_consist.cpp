@@ -257,7 +257,7 @@ bool RailConsist::StillAtRest(double front_before, float impact_speed_mps) const
     const Body* car = run_.cars[i].body.Get();
     if (!car || car->Object().WorldVersion() != run_.rest_versions[i]) return false;
   }
-  return run_.path.At(run_.front).has_value();  // its track is still there
+  return run_.path.Reaches(run_.front);  // its track is still there
 }
 
 bool RailConsist::StaysQuiet(const PhysicsWorld& world) const {

@@ -72,14 +72,20 @@ void RailPath::Trim(double from, double to) {
     pieces_.pop_back();
 }
 
-std::optional<RailPath::Sample> RailPath::At(double coordinate) const {
-  if (pieces_.empty()) return std::nullopt;
+const RailPath::Piece* RailPath::PieceAt(double coordinate) const {
+  if (pieces_.empty()) return nullptr;
   // The last piece starting at or before the coordinate (the first one when none does).
   auto it = std::upper_bound(pieces_.begin(), pieces_.end(), coordinate,
                              [](double c, const Piece& p) { return c < p.start; });
   const Piece& piece = it == pieces_.begin() ? *it : *std::prev(it);
+  return piece.segment ? &piece : nullptr;
+}
+
+std::optional<RailPath::Sample> RailPath::At(double coordinate) const {
+  const Piece* found = PieceAt(coordinate);
+  if (!found) return std::nullopt;
+  const Piece& piece = *found;
   TrackSegment* segment = piece.segment.Get();
-  if (!segment) return std::nullopt;
   const double local = coordinate - piece.start;
   const double clamped = std::clamp(local, 0.0, static_cast<double>(piece.length_m));
   const float on_segment = static_cast<float>(piece.along ? clamped : piece.length_m - clamped);

@@ -37,6 +37,8 @@ class RailPath {
   void Trim(double from, double to);
   // The point at `coordinate`, straight on past either end. Empty when a segment is gone.
   std::optional<Sample> At(double coordinate) const;
+  // Whether At(coordinate) has a sample: the segment there is still alive.
+  bool Reaches(double coordinate) const { return PieceAt(coordinate) != nullptr; }
 
  private:
   struct Piece {
@@ -45,6 +47,8 @@ class RailPath {
     double start = 0.0;
     float length_m = 0.0f;
   };
+  // The piece whose segment lies under `coordinate`, nullptr when that segment is gone.
+  const Piece* PieceAt(double coordinate) const;
   // The first solid segment joined at the end of `piece` that the chain runs towards
   // (`forward`) or away from.
   static TrackSegment* WayOn(const Piece& piece, bool forward, bool* along);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/platform/core/fixture.h"
 
 namespace sw::test {
@@ -97,6 +99,44 @@ TEST(Hooks, DisabledComponentGetsNoFrameHooks) {
   f.backend.RunFrames(1);
   EXPECT_EQ(Filter(journal, "start").size(), 1u);
   EXPECT_EQ(Filter(journal, "update").size(), 1u);
+}
+
+// Notes its updates; after `awake_for` of them it sleeps until woken.
+class Dozer : public Behaviour<Dozer> {
+ public:
+  Dozer(Journal* journal, std::string label, int awake_for)
+      : journal_(journal), label_(std::move(label)), awake_for_(awake_for) {}
+  void OnUpdate() override {
+    journal_->push_back(label_);
+    if (--awake_for_ <= 0) SleepHook(kUpdateHook);
+  }
+  void Wake(int awake_for) {
+    awake_for_ = awake_for;
+    WakeHook(kUpdateHook);
+  }
+
+ private:
+  Journal* journal_;
+  std::string label_;
+  int awake_for_;
+};
+
+TEST(Hooks, ASleepingHookIsSkippedUntilWokenAndKeepsItsPlace) {
+  EngineFixture f;
+  Dozer& a = f.Make("A").AddComponent<Dozer>(&f.journal, "a", 1);
+  f.Make("B").AddComponent<Dozer>(&f.journal, "b", 100);
+  f.backend.RunFrames(3);
+  EXPECT_EQ(f.journal, (Journal{"a", "b", "b", "b"}));
+  f.journal.clear();
+  a.Wake(2);
+  f.backend.RunFrames(3);
+  EXPECT_EQ(f.journal, (Journal{"a", "b", "a", "b", "b"}));
+  // Switched off while asleep and on again: still asleep until woken.
+  f.journal.clear();
+  a.SetEnabled(false);
+  a.SetEnabled(true);
+  f.backend.RunFrames(1);
+  EXPECT_EQ(f.journal, (Journal{"b"}));
 }
 
 TEST(Hooks, TimeScaleZeroStopsStepsButNotFrames) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtc/epsilon.hpp>
+#include <string>
+#include <vector>
 
 #include "platform/core/ref.h"
 #include "tests/platform/core/fixture.h"
@@ -120,6 +122,47 @@ TEST(SceneObjectTransform, CachedWorldRotationFollowsEveryChangeAbove) {
   const uint64_t settled = leaf.WorldVersion();
   middle.SetLocalPosition(middle.LocalPosition());
   EXPECT_EQ(leaf.WorldVersion(), settled);
+}
+
+// Counts the move notices it gets, per object.
+class MoveCounter final : public MoveListener {
+ public:
+  void Moved(SceneObject& object) override { heard.push_back(object.Name()); }
+  std::vector<std::string> heard;
+};
+
+TEST(SceneObjectTransform, EachMoveListenerIsToldOnceUntilItWatchesAgain) {
+  EngineFixture f;
+  SceneObject& root = f.Make("Root");
+  SceneObject& leaf = f.Make("Leaf", &root);
+  MoveCounter grid, broadphase;
+  leaf.WatchMoves(&grid);
+  leaf.WatchMoves(&broadphase);
+  (void)leaf.WorldVersion();
+
+  root.SetLocalPosition({1, 0, 0});  // a parent's move is the child's
+  root.SetLocalPosition({2, 0, 0});
+  EXPECT_EQ(grid.heard, (std::vector<std::string>{"Leaf"}));
+  EXPECT_EQ(broadphase.heard, (std::vector<std::string>{"Leaf"}));
+
+  // Re-armed after reading the pose: told again, each on its own.
+  (void)leaf.WorldVersion();
+  leaf.WatchMoves(&grid);
+  leaf.SetLocalRotation(EulerDegrees({0, 45, 0}));
+  EXPECT_EQ(grid.heard.size(), 2u);
+  EXPECT_EQ(broadphase.heard.size(), 1u);
+
+  // Set to the pose it has: no move. Stopped: no more notices.
+  (void)leaf.WorldVersion();
+  leaf.WatchMoves(&grid);
+  leaf.WatchMoves(&broadphase);
+  root.SetLocalPosition({2, 0, 0});
+  EXPECT_EQ(grid.heard.size(), 2u);
+  leaf.StopWatchingMoves(&grid);
+  root.SetParent(nullptr);
+  leaf.SetParent(nullptr);
+  EXPECT_EQ(grid.heard.size(), 2u);
+  EXPECT_EQ(broadphase.heard.size(), 2u);
 }
 
 TEST(SceneObjectTransform, ReparentingKeepsTheWorldPoseUnlessAskedNotTo) {

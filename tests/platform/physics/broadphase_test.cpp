@@ -114,5 +114,54 @@ TEST(Sleeping, AParkedTrainStillStopsOneDrivenIntoIt) {
   EXPECT_EQ(parked.cars[0]->Object().Position().z, parked_z);
 }
 
+// A collider on a child sleeps with its parent's pose: moving the parent must wake it.
+TEST(Sleeping, AMovedParentWakesTheCollidersBelowIt) {
+  PhysicsFixture f;
+  f.Make("Zone").AddComponent<Collider>(Vec3(4.0f), Vec3(0.0f), true);
+  SceneObject& holder = f.Make("Holder");
+  holder.SetPosition({30, 0, 0});
+  SceneObject& a = Rester(f, "A", {30, 0, 0});
+  a.SetParent(&holder);
+  f.Steps(20);
+  EXPECT_TRUE(f.journal.empty());
+  holder.SetPosition({0, 0, 0});
+  f.Steps(2);
+  EXPECT_EQ(f.journal, (Journal{"A.enter:Zone"}));
+  f.journal.clear();
+  f.Steps(20);  // asleep again inside
+  holder.SetPosition({-30, 0, 0});
+  f.Steps(2);
+  EXPECT_EQ(f.journal, (Journal{"A.exit:Zone"}));
+}
+
+// A train that slept on its siding drives off when told to and meets what lies ahead: a
+// kinematic box put in its way while both slept, and a trigger zone beyond it.
+TEST(Sleeping, AParkedTrainThatIsStartedWakesAndMeetsWhatLiesAhead) {
+  PhysicsFixture f;
+  TrackSegment& track = f.Track("Line", StraightTrack({}, 1000.0f));
+  Train parked = f.MakeTrain();
+  parked.consist->PlaceOnTrack(track, 300.0f);
+  f.Steps(100);
+  SceneObject& zone = f.Make("Zone");
+  zone.SetPosition({0, 2, 330});
+  zone.AddComponent<Collider>(Vec3(6, 4, 2), Vec3(0.0f), true);
+  zone.AddComponent<PhysicsRecorder>(&f.journal, "Zone.");
+  SceneObject& block = Rester(f, "Block", {0, 2, 380});
+  f.Steps(100);
+  const float start_z = parked.cars[0]->Object().Position().z;
+
+  parked.consist->SetSpeed(10.0f);
+  f.Steps(60);
+  EXPECT_GT(parked.cars[0]->Object().Position().z, start_z + 5.0f);
+  f.Steps(600);
+  EXPECT_EQ(Count(f.journal, "Zone.enter:Car0"), 1);
+  EXPECT_EQ(parked.consist->Speed(), 0.0f);
+  // Stopped with its front box on the block, which did not move.
+  const float gap = block.Position().z - 0.5f -
+                    (parked.cars[0]->Object().Position().z + PhysicsFixture::kBoxHalfLength_m);
+  EXPECT_NEAR(gap, 0.0f, 0.02f);
+  EXPECT_EQ(block.Position().z, 380.0f);
+}
+
 }  // namespace
 }  // namespace sw::test
