@@ -24,17 +24,18 @@ TEST(CrashReport, AnAbortIsReportedWithItsThreadAndStackAndStillKills) {
       "stack:\n.*\\(.*\\+0x[0-9a-f]+\\)");
 }
 
-// Another library's thread (a rasteriser, a mixer) crashing is named as that thread.
+// Another library's thread (a rasteriser, a mixer) crashing is named as that thread. (SIGILL:
+// the sanitizers keep SIGSEGV, SIGBUS and SIGFPE for their own reports.)
 TEST(CrashReport, NamesTheThreadThatCrashed) {
   EXPECT_EXIT(
       {
         InstallCrashReport();
         std::thread([] {
           pthread_setname_np(pthread_self(), "rasteriser-0");
-          std::raise(SIGSEGV);
+          std::raise(SIGILL);
         }).join();
       },
-      testing::KilledBySignal(SIGSEGV), "fatal signal 11 \\(SIGSEGV\\) in thread \"rasteriser-0\"");
+      testing::KilledBySignal(SIGILL), "fatal signal 4 \\(SIGILL\\) in thread \"rasteriser-0\"");
 }
 
 // A handler that was there first (a sanitizer's) keeps the signal.
