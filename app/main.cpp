@@ -12,6 +12,7 @@
 #include "app/headless_run.h"
 #include "app/scenario.h"
 #include "app/window_run.h"
+#include "platform/core/crash_report.h"
 
 namespace {
 
@@ -89,6 +90,8 @@ std::string DefaultAssetsDir() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A crash on a busy test machine that no rerun repeats leaves its thread and stack in the log.
+  sw::InstallCrashReport();
   CLI::App cli{"Steelway, a train-driving game"};
   app::RunArguments args;
   args.assets_dir = DefaultAssetsDir();
