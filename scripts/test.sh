@@ -16,12 +16,12 @@ jobs=$(nproc)
 export ALSOFT_DRIVERS=null
 
 cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" \
-  -DSTEELWAY_WERROR=ON
+  -DSTEELWAY_WERROR=ON -DSTEELWAY_UNITY=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
 
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O1 -gline-tables-only" \
-  -DSTEELWAY_SANITIZE=ON -DSTEELWAY_WERROR=ON -DSTEELWAY_BENCH=OFF -DSTEELWAY_FUZZ=ON \
+  -DSTEELWAY_SANITIZE=ON -DSTEELWAY_WERROR=ON -DSTEELWAY_UNITY=ON -DSTEELWAY_BENCH=OFF -DSTEELWAY_FUZZ=ON \
   -DCMAKE_CXX_COMPILER=clang++-14
 cmake --build build/asan -j "$jobs"
 # Every shipped level's checks, drives, full-throttle runs and soak, and the window's smoke test,
