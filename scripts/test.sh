@@ -2,10 +2,10 @@
 # Installs what is missing, checks the house rules (formatting, the layers' includes), builds
 # with warnings as errors, and runs every test: the full suite in a debug build, then the unit
 # tests again under the address and undefined-behaviour sanitizers (clang 14), with a short run
-# of each fuzz target. Both builds are lightly optimised (-Og, -O1): unoptimised maths makes
-# every level's drive three times as dear, and fifty levels are driven several ways. Both keep
-# line tables only, which is all a failure's or a sanitizer's stack trace needs: full debug
-# information was a third of every file's compile.
+# of each fuzz target. Both builds are optimised, with assertions kept: the debug build at -O2,
+# where the tests cost a third of what they did at -Og (fifty levels are driven several ways), for
+# a quarter more compile; the sanitizer build at -O1. Both keep line tables only, which is all a
+# failure's or a sanitizer's stack trace needs, and both build as unity builds (cmake/unity.cmake).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -15,7 +15,7 @@ scripts/check-includes.sh
 jobs=$(nproc)
 export ALSOFT_DRIVERS=null
 
-cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-Og -g1" \
+cmake -S . -B build/test -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-O2 -g1" \
   -DSTEELWAY_WERROR=ON -DSTEELWAY_UNITY=ON
 cmake --build build/test -j "$jobs"
 ctest --test-dir build/test --output-on-failure -j "$jobs"
