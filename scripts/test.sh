@@ -24,13 +24,13 @@ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEB
   -DSTEELWAY_SANITIZE=ON -DSTEELWAY_WERROR=ON -DSTEELWAY_UNITY=ON -DSTEELWAY_BENCH=OFF -DSTEELWAY_FUZZ=ON \
   -DCMAKE_CXX_COMPILER=clang++-14
 cmake --build build/asan -j "$jobs"
-# Every shipped level's checks, drives, full-throttle runs and soak, and the window's smoke test,
-# ran above, and the tour views of every level; under the sanitizers, whose frames cost several
-# times as much, the unit tests, the scenarios and the fuzzers run, and the level checks, the
-# full-throttle runs and the soak (shorter there) on one level of each world.
+# Every shipped level's checks, drives, full-throttle runs and soak, their tour views, and the
+# window's smoke test (built in the plain build only) ran above; under the sanitizers, whose frames
+# cost several times as much, the unit tests, the scenarios and the fuzzers run, and the level
+# checks, the full-throttle runs and the soak (shorter there) on one level of each world.
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/asan --output-on-failure -j "$jobs" \
-  -E '^(ShippedLevels/|EveryLevelFile/|TourViews\.|level_render_smoke_test$)'
+  -E '^(ShippedLevels/|EveryLevelFile/|TourViews\.)'
 ctest --test-dir build/asan --output-on-failure -j "$jobs" -R \
   '^(ShippedLevels/(ShippedLevelScene\..*/|Soak\..*/Level)|EveryLevelFile/FlatOutTest\..*/\()(1|14|25|35|45)([ ,]|$)'
 
