@@ -4,7 +4,7 @@
 # tests again under the address and undefined-behaviour sanitizers (clang 14), with a short run
 # of each fuzz target. Both builds are optimised, with assertions kept: the debug build at -O2,
 # where the tests cost a third of what they did at -Og (fifty levels are driven several ways), for
-# a quarter more compile; the sanitizer build at -O1. Both keep line tables only, which is all a
+# about a third more compile; the sanitizer build at -O1. Both keep line tables only, which is all a
 # failure's or a sanitizer's stack trace needs, and both build as unity builds (cmake/unity.cmake).
 set -euo pipefail
 cd "$(dirname "$0")/.."
