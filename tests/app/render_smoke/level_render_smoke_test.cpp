@@ -1,8 +1,8 @@
 // Shipped levels played in a small window by a scenario, with screenshots of the opening tour, of
 // driving in the free-hand view and in the driver's view, and of the first station stop, each
 // checked by its pixels: not blank, and a scene rather than a plain sky. Drawing a level to its
-// first stop is dear, so the levels drawn are the first and last of each world and the busiest
-// city one; every level's viewpoints are checked for a clear sight of the track headless
+// first stop is dear, so the levels drawn are the first of each world and three with sights of
+// their own; every level's viewpoints are checked for a clear sight of the track headless
 // (tour_view_test). The levels play a few at a time, each in a process of its own, on the
 // display this test runs on. The menu, the
 // first screen a player sees, is checked alike during its intro and once its page is up.
@@ -53,9 +53,11 @@ constexpr std::array<Moment, 4> kMoments{{{"tour", "InitialDelay", "InitialView"
                                           {"driver", "GamePlay", "DriverView"},
                                           {"station", "Station", nullptr}}};
 
-// Desert 1 and 20, snow 2 and 19, the island 21 and 30, the city 31 and 40, the farmland 41 and
-// 50; the first gate, the old long snow level and the busiest city view.
-constexpr std::array kDrawnLevels{1, 2, 6, 14, 19, 20, 21, 30, 31, 39, 40, 41, 50};
+// The first level of each world (desert 1, snow 2, the island 21, the city 31, the farmland 41);
+// the first gate, the old long snow level and the busiest city view. A world's other levels draw
+// with its scenery and materials, and every level's renderers are checked headless to name a
+// registered mesh and texture (theme_scene_test).
+constexpr std::array kDrawnLevels{1, 2, 6, 14, 21, 31, 39, 41};
 
 std::vector<int> DrawnLevels() {
   std::vector<int> levels;

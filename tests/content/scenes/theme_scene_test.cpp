@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -112,6 +113,16 @@ std::vector<SceneObject*> ChildrenNamed(const SceneObject& parent, std::string_v
 }
 
 class ShippedLevelScene : public ThemeSceneFixture, public ::testing::WithParamInterface<int> {
+ public:
+  // Each check of the loaded level, run one after another by the test below.
+  void OnlyTheChosenLevelIsActiveAndEveryLookedUpNameIsThere();
+  void TrackIsOneChainFromTrainPosAsLongAsTheRoute();
+  void VolumesStandAcrossTheTrackAtTheirDistances();
+  void HornZonesCrossingsAndPassengersStandWhereTheFileSays();
+  void NothingSolidOrDrawnStandsInTheTrainsWay();
+  void WindmillsStandClearOfTheLineAndTurn();
+  void EveryRendererOfTheLevelNamesARegisteredMeshAndTexture();
+
  protected:
   void SetUp() override {
     level_ = ShippedLevels().Find(GetParam());
@@ -151,7 +162,7 @@ class ShippedLevelScene : public ThemeSceneFixture, public ::testing::WithParamI
   SceneObject* root_ = nullptr;
 };
 
-TEST_P(ShippedLevelScene, OnlyTheChosenLevelIsActiveAndEveryLookedUpNameIsThere) {
+void ShippedLevelScene::OnlyTheChosenLevelIsActiveAndEveryLookedUpNameIsThere() {
   const auto* enabler = game::LevelEnabler::mee.Get();
   ASSERT_NE(enabler, nullptr);
   const auto theme_levels = ShippedLevels().LevelsOfTheme(level_->theme);
@@ -212,7 +223,7 @@ TEST_P(ShippedLevelScene, OnlyTheChosenLevelIsActiveAndEveryLookedUpNameIsThere)
 
 // The route's segments are the track's, and at each junction the three after it, moved to the
 // junction; its own line leaves the segment that ends at the junction point.
-TEST_P(ShippedLevelScene, TrackIsOneChainFromTrainPosAsLongAsTheRoute) {
+void ShippedLevelScene::TrackIsOneChainFromTrainPosAsLongAsTheRoute() {
   const SceneObject* track = Child(*root_, "Track");
   ASSERT_NE(track, nullptr);
   std::vector<const SceneObject*> groups{track};
@@ -269,7 +280,7 @@ TEST_P(ShippedLevelScene, TrackIsOneChainFromTrainPosAsLongAsTheRoute) {
   EXPECT_NEAR(length_m, plan_m, 0.001 * plan_m);
 }
 
-TEST_P(ShippedLevelScene, VolumesStandAcrossTheTrackAtTheirDistances) {
+void ShippedLevelScene::VolumesStandAcrossTheTrackAtTheirDistances() {
   for (size_t i = 0; i < level_->speed_limits.size(); ++i) {
     const SpeedLimitEvent& limit = level_->speed_limits[i];
     const auto* properties = ExpectVolume(*root_, "SpeedLimit_" + std::to_string(i + 1), limit.at_m,
@@ -405,7 +416,7 @@ TEST_P(ShippedLevelScene, VolumesStandAcrossTheTrackAtTheirDistances) {
 // Horn zones hold the track over their length; each crossing's gate-close volume stands on the
 // track before it and holds its two raised barriers, which stand beside the road clear of the
 // train; the passengers stand on their platform and are their station's characters.
-TEST_P(ShippedLevelScene, HornZonesCrossingsAndPassengersStandWhereTheFileSays) {
+void ShippedLevelScene::HornZonesCrossingsAndPassengersStandWhereTheFileSays() {
   const RouteGeometry geometry(level_->route);
   for (size_t i = 0; i < level_->horn_zones.size(); ++i) {
     const HornZoneEvent& zone = level_->horn_zones[i];
@@ -481,7 +492,7 @@ TEST_P(ShippedLevelScene, HornZonesCrossingsAndPassengersStandWhereTheFileSays) 
 }
 
 // The platforms and the scenery keep clear of a train on the track.
-TEST_P(ShippedLevelScene, NothingSolidOrDrawnStandsInTheTrainsWay) {
+void ShippedLevelScene::NothingSolidOrDrawnStandsInTheTrainsWay() {
   const RouteGeometry geometry(level_->route);
   const std::vector<RoutePose> poses = geometry.Sample(2.0f);
   constexpr float kCarHalfWidth_m = 1.6f;
@@ -520,7 +531,7 @@ TEST_P(ShippedLevelScene, NothingSolidOrDrawnStandsInTheTrainsWay) {
   EXPECT_GT(vertices, 0u);
 }
 
-TEST_P(ShippedLevelScene, WindmillsStandClearOfTheLineAndTurn) {
+void ShippedLevelScene::WindmillsStandClearOfTheLineAndTurn() {
   const std::vector<SceneObject*> windmills = ChildrenNamed(*Child(*root_, "Scenery"), "Windmill");
   ASSERT_FALSE(windmills.empty());
   const RouteGeometry geometry(level_->route);
@@ -546,7 +557,7 @@ TEST_P(ShippedLevelScene, WindmillsStandClearOfTheLineAndTurn) {
 }
 
 // A mesh or texture name that nothing registered would draw nothing.
-TEST_P(ShippedLevelScene, EveryRendererOfTheLevelNamesARegisteredMeshAndTexture) {
+void ShippedLevelScene::EveryRendererOfTheLevelNamesARegisteredMeshAndTexture() {
   std::vector<const MeshRenderer*> renderers;
   if (const SceneObject* ground = engine.Find("Ground"))  // none under a sea
     renderers.push_back(ground->GetComponent<MeshRenderer>());
@@ -561,6 +572,32 @@ TEST_P(ShippedLevelScene, EveryRendererOfTheLevelNamesARegisteredMeshAndTexture)
     for (const Material& material : sign->_textueres)
       EXPECT_NE(TextureLibrary::Shared().Find(material.texture), kNoTexture) << material.texture;
     EXPECT_NE(TextureLibrary::Shared().Find(sign->_tex.texture), kNoTexture);
+  }
+}
+
+// Loading a level is most of what a check of it costs, so every check shares one load. Those
+// that run the level come last: the train's start-up, then the windmills' turning.
+TEST_P(ShippedLevelScene, StandsAsItsFileSays) {
+  using Check = void (ShippedLevelScene::*)();
+  const std::pair<const char*, Check> checks[] = {
+      {"TrackIsOneChainFromTrainPosAsLongAsTheRoute",
+       &ShippedLevelScene::TrackIsOneChainFromTrainPosAsLongAsTheRoute},
+      {"VolumesStandAcrossTheTrackAtTheirDistances",
+       &ShippedLevelScene::VolumesStandAcrossTheTrackAtTheirDistances},
+      {"HornZonesCrossingsAndPassengersStandWhereTheFileSays",
+       &ShippedLevelScene::HornZonesCrossingsAndPassengersStandWhereTheFileSays},
+      {"NothingSolidOrDrawnStandsInTheTrainsWay",
+       &ShippedLevelScene::NothingSolidOrDrawnStandsInTheTrainsWay},
+      {"EveryRendererOfTheLevelNamesARegisteredMeshAndTexture",
+       &ShippedLevelScene::EveryRendererOfTheLevelNamesARegisteredMeshAndTexture},
+      {"OnlyTheChosenLevelIsActiveAndEveryLookedUpNameIsThere",
+       &ShippedLevelScene::OnlyTheChosenLevelIsActiveAndEveryLookedUpNameIsThere},
+      {"WindmillsStandClearOfTheLineAndTurn",
+       &ShippedLevelScene::WindmillsStandClearOfTheLineAndTurn},
+  };
+  for (const auto& [name, check] : checks) {
+    SCOPED_TRACE(name);
+    (this->*check)();
   }
 }
 
